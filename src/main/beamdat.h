@@ -1,0 +1,11 @@
+// beam.dat switches and the beam description.
+#pragma once
+
+namespace kv {
+
+struct BeamOpts {
+  int seedoffset = -1;  // -N, -1 when not given
+};
+inline BeamOpts beamopts;
+
+}  // namespace kv

@@ -1,0 +1,57 @@
+#include "support/kvtest.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/messages.h"
+#include "control/log.h"
+
+namespace kvtest {
+
+namespace {
+[[noreturn]] void throw_exit(int status) { throw Exit{status}; }
+
+// Every test starts as a fresh process would: no log, level 4.
+class ResetState : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { kv::kv_log_reset(); }
+  void OnTestEnd(const testing::TestInfo&) override { kv::kv_log_reset(); }
+};
+
+struct InstallHook {
+  InstallHook() {
+    kv::set_exit_hook(&throw_exit);
+    testing::UnitTest::GetInstance()->listeners().Append(new ResetState);
+  }
+} install_hook;
+}  // namespace
+
+std::string temp_dir(const std::string& tag) {
+  namespace fs = std::filesystem;
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = tag;
+  if (info) name += std::string("_") + info->test_suite_name() + "_" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  fs::path p = fs::temp_directory_path() / ("kvtest_" + std::to_string(getpid())) / name;
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p.string() + "/";
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+}  // namespace kvtest
