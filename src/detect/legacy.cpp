@@ -1,0 +1,11 @@
+#include "detect/legacy.h"
+
+namespace kv {
+
+// The legacy detectors are not built yet: nothing is read or written.
+void initdet() {}
+void scorefrag() {}
+void savedet(const int&) {}
+int savebdo() { return 1; }
+
+}  // namespace kv
