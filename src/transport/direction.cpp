@@ -1,0 +1,145 @@
+#include "transport/direction.h"
+
+#include <cmath>
+
+#include "common/array.h"
+#include "common/fio.h"
+#include "common/messages.h"
+#include "transport/partree.h"
+
+namespace kv {
+
+namespace {
+
+// Bracketing pair (ilo, ihi) of x in the ascending table are(1..n), by
+// bisection: are(ilo) < x <= are(ihi) inside the table.
+void bracket(double x, const double* are, int n, int& ilo, int& ihi) {
+  ilo = 1;
+  ihi = n;
+  while (ihi > ilo + 1) {
+    const int m = (ilo + ihi) / 2;
+    if (are[m - 1] >= x)
+      ihi = m;
+    else
+      ilo = m;
+  }
+}
+
+constexpr float kInvSqrt2 = 0.70710677f;
+
+}  // namespace
+
+double fquint(const double& x, const double* rx, const double* ry, const int& n) {
+  if (n < 3) array_bound_error("rx", 1, 3, 1, n);
+  int i;
+  if (x <= rx[0]) {
+    i = 1;
+  } else if (x >= rx[n - 2]) {
+    i = n - 2;
+  } else {
+    int ihi;
+    bracket(x, rx, n, i, ihi);
+  }
+  const double x1 = rx[i - 1], x2 = rx[i], x3 = rx[i + 1];
+  const double y1 = ry[i - 1], y2 = ry[i], y3 = ry[i + 1];
+  return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
+         y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
+         y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
+}
+
+void subrotdp(const double& ct0, const double& sp0, const double& cp0, const double& ct1,
+              const double& sp1, const double& cp1, double& ct, double& sp, double& cp, double& st) {
+  const double s0 = std::sqrt(1.0 - ct0 * ct0);
+  const double s1 = std::sqrt(1.0 - ct1 * ct1);
+  // Inputs first into locals: the outputs may alias the inputs.
+  const double a0 = ct0, b0 = sp0, c0 = cp0, a1 = ct1, b1 = sp1, c1 = cp1;
+  const double c = a0 * a1 - s1 * c1 * s0;
+  if (1.0 - c * c <= 0.0) {
+    ct = c < 0 ? -1.0 : 1.0;
+    sp = 0.0;
+    cp = 1.0;
+    st = 0.0;
+    return;
+  }
+  const double s = std::sqrt(1.0 - c * c);
+  ct = c;
+  st = s;
+  sp = (s1 * c1 * a0 * b0 + s1 * b1 * c0 + s0 * a1 * b0) / s;
+  cp = (s1 * c1 * a0 * c0 - s1 * b1 * b0 + s0 * a1 * c0) / s;
+}
+
+void decarsdp(const double& x, const double& y, const double& z, double& r, double& ct, double& sp,
+              double& cp) {
+  const double vx = x, vy = y, vz = z;
+  const double len = std::sqrt(vx * vx + vy * vy + vz * vz);
+  if (len <= 0.0) {
+    r = 0.0;
+    ct = 0.0;
+    sp = 0.0;
+    cp = 1.0;
+    return;
+  }
+  r = len;
+  const double c = vz / len;
+  if (1.0 - c * c <= 0.0) {
+    ct = c < 0 ? -1.0 : 1.0;
+    sp = 0.0;
+    cp = 1.0;
+    return;
+  }
+  const double rho = len * std::sqrt(1.0 - c * c);
+  ct = c;
+  sp = vy / rho;
+  cp = vx / rho;
+}
+
+double rmass(const int& jpart) {
+  switch (jpart) {
+    case 1: case 6: return 939.566;
+    case 2: case 7: return 938.272;
+    case 3: case 4: return 139.57;
+    case 5: return 134.977;
+    case 8: case 9: return 493.667;
+    case 10: case 11: return 497.614;
+    case 15: case 16: return 105.658;
+    case 21: return 1880.0;
+    case 22: case 23: return 2820.0;
+    case 24: return 3760.0;
+    case 25: return 940.0 * APROJ;
+    default: break;
+  }
+  fmt_into(logmsg, "(' RMASS: Unrecognized type of projectile, JPART=',I3)", {jpart});
+  kv_err(logmsg.view(), 1);
+}
+
+double rcharge(const int& jpart) {
+  switch (jpart) {
+    case 2: case 4: case 9: case 14: case 16: case 21: case 22: return 1.0;
+    case 3: case 7: case 8: case 13: case 15: return -1.0;
+    case 23: case 24: return 2.0;
+    case 25: return ZPROJ;
+    default: return 0.0;
+  }
+}
+
+void subrot(const float& ct0, const float& sp0, const float& cp0, const float& ct1, const float& sp1,
+            const float& cp1, float& ct, float& sp, float& cp, float& st) {
+  const double a0 = ct0, b0 = sp0, c0 = cp0, a1 = ct1, b1 = sp1, c1 = cp1;
+  const double s0 = std::sqrt(1.0 - a0 * a0);
+  const double s1 = std::sqrt(1.0 - a1 * a1);
+  const double c = a0 * a1 - s1 * c1 * s0;
+  if (1.0 - c * c <= 0.0) {
+    ct = c < 0 ? -1.0f : 1.0f;
+    sp = kInvSqrt2;
+    cp = kInvSqrt2;
+    st = 0.0f;
+    return;
+  }
+  const double s = std::sqrt(1.0 - c * c);
+  ct = static_cast<float>(c);
+  st = static_cast<float>(s);
+  sp = static_cast<float>((s1 * c1 * a0 * b0 + s1 * b1 * c0 + s0 * a1 * b0) / s);
+  cp = static_cast<float>((s1 * c1 * a0 * c0 - s1 * b1 * b0 + s0 * a1 * c0) / s);
+}
+
+}  // namespace kv

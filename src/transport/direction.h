@@ -1,0 +1,34 @@
+// Direction and particle helpers. A direction is carried as (cos theta,
+// sin phi, cos phi), theta from +z, phi from +x in the x-y plane.
+//
+// Two conventions coexist and must not be mixed: the double-precision
+// helpers of transport and scoring (subrotdp, decarsdp) return sin phi 0,
+// cos phi 1 for a direction along z; the single-precision ones of the event
+// generator (subrot, decars) return sin phi = cos phi = 0.70710677 there, and
+// decars draws a random direction for a null vector.
+#pragma once
+
+namespace kv {
+
+// Quadratic through three points of the table (rx ascending, n >= 3) around
+// x, evaluated at x; extrapolates outside the table.
+double fquint(const double& x, const double* rx, const double* ry, const int& n);
+
+// Direction 1, given in the frame of direction 0, in the laboratory frame.
+void subrotdp(const double& ct0, const double& sp0, const double& cp0, const double& ct1,
+              const double& sp1, const double& cp1, double& ct, double& sp, double& cp, double& st);
+// A vector to its length and direction words.
+void decarsdp(const double& x, const double& y, const double& z, double& r, double& ct, double& sp,
+              double& cp);
+
+// Rest mass (MeV, rounded values) and charge number by particle type; type 25
+// takes the ion being transported (APROJ, ZPROJ).
+double rmass(const int& jpart);
+double rcharge(const int& jpart);
+
+// Single-precision twins of the event generator.
+void subrot(const float& ct0, const float& sp0, const float& cp0, const float& ct1, const float& sp1,
+            const float& cp1, float& ct, float& sp, float& cp, float& st);
+void decars(const float& x, const float& y, const float& z, float& p, float& ct, float& sp, float& cp);
+
+}  // namespace kv
