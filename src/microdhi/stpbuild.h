@@ -1,0 +1,22 @@
+// Shared steps of the table builders and their printouts.
+#pragma once
+
+namespace kv {
+
+// The ion whose tables slot 13 holds, and which routine built them (20:
+// ropthi20, 21: ropthi); not valid after ropthi_forget.
+struct HiSlotKey {
+  bool valid = false;
+  float a = 0.f, z = 0.f;
+  int kind = 0;
+};
+inline HiSlotKey hislot_key;
+
+// Range, optical-depth and stopping column of type jpart with mass number a
+// in medium m, on the grid (a * tr(i) MeV); each column has kNTr entries.
+void stp_build(int jpart, double a, int m, double* ran, double* opt, double* stp);
+
+// Column headers and the rows of the printed energies of one table.
+void stp_print_table(const double* stp, const double* ran, const double* opt);
+
+}  // namespace kv
