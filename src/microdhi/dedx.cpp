@@ -37,8 +37,21 @@ double charge_term(int jpart, double z) {
   return z == 1 ? 1.5744595 : 1.4951284;
 }
 
-constexpr double kGoldLo = 0.381966;
-constexpr double kGoldHi = 0.618034;
+// Golden-section narrowing of [lo, hi] until it is shorter than tol: the
+// lower part [lo, v] is kept when lower(u, v) holds for the inner points
+// u < v, else the upper part [u, hi]. Returns the midpoint of the last
+// interval.
+template <class F>
+double golden(double lo, double hi, double tol, F lower) {
+  while (hi - lo >= tol) {
+    const double u = lo + 0.381966 * (hi - lo), v = lo + 0.618034 * (hi - lo);
+    if (lower(u, v))
+      hi = v;
+    else
+      lo = u;
+  }
+  return 0.5 * (lo + hi);
+}
 
 }  // namespace
 
@@ -112,45 +125,17 @@ double srgold(const int& jpart, const float& z, const float& a, const float& rho
   const double up = dedxlim(2) >= 20.0 && dedxlim(2) <= 100.0 ? dedxlim(2) : 50.0;
 
   // Zero crossing of the Bethe branch (negative below, positive above).
-  double lo = dedxlim(1), hi = up;
-  while (hi - lo >= tol) {
-    const double u = lo + kGoldLo * (hi - lo), v = lo + kGoldHi * (hi - lo);
-    if (S(u) > 0.0)
-      hi = v;
-    else
-      lo = u;
-  }
-  const double e0 = 0.5 * (lo + hi);
+  const double e0 = golden(dedxlim(1), up, tol, [&](double u, double) { return S(u) > 0.0; });
   dedxlim(4) = e0;
-
   // Stopping maximum above it.
-  lo = e0;
-  hi = dedxlim(2);
-  while (hi - lo >= tol) {
-    const double u = lo + kGoldLo * (hi - lo), v = lo + kGoldHi * (hi - lo);
-    if (S(u) > S(v))
-      hi = v;
-    else
-      lo = u;
-  }
-  const double emax = 0.5 * (lo + hi);
+  const double emax = golden(e0, dedxlim(2), tol, [&](double u, double v) { return S(u) > S(v); });
   dedxlim(5) = emax;
   dedxlim(6) = S(emax);
-
   // Joining point: logarithmic slope 1/2, so that S_lim sqrt(E/E_lim) meets
   // the formula with equal value and slope.
   const double d = dedxlim(9);
   auto J = [&](double e) { return (S(e + d) - S(e - d)) / d - S(e) / e; };
-  lo = e0;
-  hi = emax;
-  while (hi - lo >= tol) {
-    const double u = lo + kGoldLo * (hi - lo), v = lo + kGoldHi * (hi - lo);
-    if (J(u) > 0.0)
-      lo = u;
-    else
-      hi = v;
-  }
-  const double elim = 0.5 * (lo + hi);
+  const double elim = golden(e0, emax, tol, [&](double u, double) { return !(J(u) > 0.0); });
   dedxlim(7) = elim;
   dedxlim(8) = S(elim);
   return dedxlim(8);
