@@ -1,0 +1,362 @@
+#include "main/beamdat.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "common/messages.h"
+#include "common/texthelp.h"
+#include "control/cmdline.h"
+#include "main/parlev.h"
+#include "random/ranshi.h"
+
+namespace kv {
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Rows of the beamlet table written so far in this process: the defaults
+// clear only those, so the untouched part of the table stays untouched.
+int g_rows_written = 0;
+
+void info_free(std::initializer_list<FVal> items) {
+  fmt_free_into(logmsg, items);
+  kv_info(logmsg.view());
+}
+
+[[noreturn]] void err_free(std::initializer_list<FVal> items) {
+  fmt_free_into(logmsg, items);
+  kv_err(logmsg.view(), 78);
+}
+
+// One card line of beam.dat.
+class Card {
+ public:
+  Card(TextFile& in, const std::string& line) : in_(in), line_(line) {}
+
+  // The card name: the first word in free format.
+  std::string name() {
+    std::string n;
+    check(read_free(line_, {n}));
+    return n;
+  }
+
+  // The card's values after its name; values not given keep what they hold.
+  template <class... T>
+  void values(T&... v) {
+    std::string skip;
+    check(read_free(line_, {FRef(skip), FRef(v)...}));
+  }
+
+  // The raw text after the card name.
+  std::string rest(const std::string& name) const {
+    const std::size_t p = line_.find(name);
+    return p == std::string::npos ? std::string() : line_.substr(p + name.size());
+  }
+
+ private:
+  void check(const ReadResult& r) {
+    if (r.status == ReadStatus::error) in_.read_error(line_, r.message);
+  }
+  TextFile& in_;
+  const std::string& line_;
+};
+
+// A value that was not given stays not-a-number.
+constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
+
+void range_checked(Card& c, int& field, int hi, const char* message) {
+  int v = field;
+  c.values(v);
+  if (v < 0 || v > hi) err_free({message, v});
+  field = v;
+}
+
+// Switch cards: a value other than 0 is stored as 1.
+int as_switch(Card& c, int current) {
+  int v = current;
+  c.values(v);
+  return v != 0 ? 1 : 0;
+}
+
+enum class FileCard { shiftphsp, usecbeam, useparlev, usephsp };
+
+// The file name of a file card: the first word of the text after the card
+// name (escaped blanks included), NUL-terminated and put behind the working
+// directory unless absolute. Empty when the card names no file.
+void first_word_name(std::string_view text, FText<4096>& name) {
+  FText<4096> t(text);
+  remleadspace(t);
+  const int n = lenspace(t);
+  if (n == 0) {
+    name.clear();
+    return;
+  }
+  name.set_nul(t.view().substr(0, static_cast<std::size_t>(n)));
+  dirfilename(filenames.workdir, name);
+}
+
+void file_card(FileCard kind, const std::string& rest) {
+  FText<4096> name;
+  first_word_name(rest, name);
+  if (length(name) == 0) return;
+  static const char* const announce[] = {
+      "SHIFTPHSP: Activate phase-space shifting...", "USECBEAM: Reading external source file...",
+      "USEPARLEV: Reading external parameter file...", "USEPHSP: Reading external phase-space file..."};
+  kv_info("");
+  kv_info(announce[static_cast<int>(kind)]);
+  info_free({"  ", name.name()});
+  if (kind == FileCard::shiftphsp) return;
+  kv_check_file(name.view());
+  switch (kind) {
+    case FileCard::usecbeam: readsource(name.view()); break;
+    case FileCard::useparlev: readparams(name.view()); break;
+    case FileCard::usephsp: readphsp(name.view()); break;
+    case FileCard::shiftphsp: break;
+  }
+}
+
+void usebmod_card(Card& c, const std::string& rest) {
+  int zone = beamopts.bmodzone;
+  c.values(zone);
+  if (zone < 1) err_free({"Invalid zone for beam modulator.", zone});
+  beamopts.bmodzone = zone;
+  // The file name is the text after the zone's first blank, from the raw
+  // line rather than the free-format read.
+  FText<4096> t(rest);
+  remleadspace(t);
+  const std::size_t blank = t.view().find(' ');
+  if (blank == std::string_view::npos) {
+    beamopts.bmodfile.clear();
+    return;
+  }
+  first_word_name(t.view().substr(blank + 1), beamopts.bmodfile);
+}
+
+void card(TextFile& in, const std::string& line) {
+  Card c(in, line);
+  const std::string name = c.name();
+  BeamSrc& b = beamsrc;
+  BeamOpts& o = beamopts;
+
+  if (name == "APCORR") {
+    int v = o.APCORR;
+    c.values(v);
+    o.APCORR = v == 1 ? 1 : 0;
+    if (o.APCORR == 1) {
+      kv_info("");
+      kv_info("Apply antiproton physics correction.");
+    }
+  } else if (name == "BEAMDIR") {
+    float th = kUnset, ph = kUnset;
+    c.values(th, ph);
+    if (!std::isnan(th)) b.theta = static_cast<float>(static_cast<double>(th) / 360.0 * kTwoPi);
+    if (!std::isnan(ph)) b.phi = static_cast<float>(static_cast<double>(ph) / 360.0 * kTwoPi);
+  } else if (name == "BEAMDIV") {
+    float dx = kUnset, dy = kUnset;
+    c.values(dx, dy, b.focus);
+    if (!std::isnan(dx)) b.divx = dx * 0.001f * 0.5f;
+    if (!std::isnan(dy)) b.divy = dy * 0.001f * 0.5f;
+    if (b.divx > kPi) kv_info("  Isotropic distribution requested.");
+  } else if (name == "BEAMPOS") {
+    c.values(b.x, b.y, b.z);
+  } else if (name == "BEAMSIGMA") {
+    c.values(b.sigmax, b.sigmay);
+  } else if (name == "BMODMC") {
+    o.BMODMC = as_switch(c, o.BMODMC);
+    kv_info(o.BMODMC ? "BMODMC: Beam modulator in MC mode." : "BMODMC: Beam modulator in NORMAL mode.");
+  } else if (name == "BMODTRANS") {
+    o.BMODTRANS = as_switch(c, o.BMODTRANS);
+    info_free({"BMODTRANS: ", o.BMODTRANS ? "Beam modulator data read as transmission."
+                                          : "Beam modulator data read as thickness."});
+  } else if (name == "DELTAE") {
+    float v = o.DELTAE;
+    c.values(v);
+    // The straggling walk divides its steps by DELTAE: 0 or 1 and above
+    // would never end or make no sense.
+    if (!(v > 0.0f && v < 1.0f)) err_free({"DELTAE must lie between 0 and 1, got", v});
+    o.DELTAE = v;
+  } else if (name == "DEMIN") {
+    float v = o.DEMIN;
+    c.values(v);
+    if (!(v >= 0.0f)) err_free({"DEMIN must not be negative, got", v});
+    o.DEMIN = v;
+  } else if (name == "EMTRANS") {
+    c.values(o.EMTRANS);
+  } else if (name == "EXTSPEC") {
+    o.EXTSPEC = as_switch(c, o.EXTSPEC);
+    if (o.EXTSPEC) info_free({"EXTSPEC: enabled. External source file ", "will be treated as a spectrum."});
+  } else if (name == "HIPROJ") {
+    c.values(b.A, b.Z);
+  } else if (name == "JPART0") {
+    c.values(b.JPART0);
+  } else if (name == "MAKELN") {
+    c.values(o.MAKELN);
+  } else if (name == "MSCAT") {
+    range_checked(c, o.MSCAT, 2, "Invalid MSCAT option ");
+  } else if (name == "NEUTRFAST") {
+    range_checked(c, o.NEUTRFAST, 1, "Invalid NEUTRFAST option ");
+  } else if (name == "NEUTRLCUT") {
+    c.values(o.NEUTRLCUT);
+  } else if (name == "NEUTRSLOW") {
+    range_checked(c, o.NEUTRSLOW, 1, "Invalid NEUTRSLOW option ");
+    kv_warn("NEUTRSLOW not implemented yet.");
+  } else if (name == "NSTAT") {
+    c.values(NSTAT);
+  } else if (name == "NUCRE") {
+    c.values(o.NUCRE);
+  } else if (name == "RNDSEED") {
+    c.values(IXFIRS);
+  } else if (name == "SHIFTPHSP") {
+    file_card(FileCard::shiftphsp, c.rest(name));
+  } else if (name == "STRAGG") {
+    range_checked(c, o.STRAGG, 2, "Invalid STRAGG option ");
+  } else if (name == "TMAX0") {
+    c.values(b.TMAX0, b.sigmaT);
+  } else if (name == "USEBMOD") {
+    usebmod_card(c, c.rest(name));
+  } else if (name == "USECBEAM") {
+    file_card(FileCard::usecbeam, c.rest(name));
+  } else if (name == "USEPARLEV") {
+    file_card(FileCard::useparlev, c.rest(name));
+  } else if (name == "USEPHSP") {
+    file_card(FileCard::usephsp, c.rest(name));
+  } else if (name == "WRITEFILE") {
+    kv_warn("WRITEFILE command no longer active.");
+  } else {
+    err_free({"Unknown card ", name});
+  }
+}
+}  // namespace
+
+void set_run_defaults() {
+  const int offset = beamopts.seedoffset;
+  beamopts = BeamOpts{};
+  beamopts.seedoffset = offset;
+
+  BeamSrc& b = beamsrc;
+  if (g_rows_written > 0) {
+    const std::size_t rows = static_cast<std::size_t>(g_rows_written);
+    for (int col = 1; col <= 7; ++col) std::memset(&b.beam(1, col), 0, rows * sizeof(float));
+    std::memset(&b.bweight(1), 0, (rows + 1) * sizeof(float));
+    g_rows_written = 0;
+  }
+  b.nbeam = 0;
+  b.bformat = 0;
+  b.JPART0 = 2;
+  b.A = 12;
+  b.Z = 6;
+  b.x = b.y = b.z = 0;
+  b.sigmax = b.sigmay = 0;
+  b.TMAX0 = 250;
+  b.sigmaT = 0;
+  b.theta = b.phi = 0;
+  b.divx = b.divy = 0;
+  b.focus = 0;
+
+  NSTAT = 10000;
+  ndsave = 5000;
+  current_primary = 0;
+  IXFIRS = 88824798;
+}
+
+void read_beamdat(TextFile& in) {
+  std::string line;
+  while (in.read_line(line)) {
+    if (!line.empty() && (line[0] == '*' || line[0] == '<')) continue;
+    if (length(line) == 0) continue;
+    card(in, line);
+  }
+}
+
+void check_projectile() {
+  BeamSrc& b = beamsrc;
+  if (b.JPART0 == 25 && b.Z < 3) err_free({"For JPART0=25, ZPRO0 should be", " greater than 2."});
+  if (b.JPART0 < 1 || b.JPART0 > 25) err_free({"Invalid JPART0=", b.JPART0});
+  switch (b.JPART0) {
+    case 1: case 6: b.A = 1; b.Z = 0; break;
+    case 2: case 7: b.A = 1; b.Z = 1; break;
+    case 21: b.A = 2; b.Z = 1; break;
+    case 22: b.A = 3; b.Z = 1; break;
+    case 23: b.A = 3; b.Z = 2; break;
+    case 24: b.A = 4; b.Z = 2; break;
+    default: break;
+  }
+}
+
+void add_seed_offset() {
+  // Added modulo 2^32, as the seed is a bit pattern for the generator.
+  if (beamopts.seedoffset >= 0)
+    IXFIRS = static_cast<int>(static_cast<unsigned>(IXFIRS) + static_cast<unsigned>(beamopts.seedoffset));
+}
+
+void readsource(std::string_view filename) {
+  const std::string path(trim_blank_nul(filename));
+  BeamSrc& b = beamsrc;
+  b.bformat = 1;
+  TextFile f;
+  if (!f.open(path, TextFile::Mode::read)) kv_printf_err(74, "cannot open %s for reading.", path.c_str());
+
+  std::string line;
+  int k = 0;
+  int last_count = 0;
+  bool spread = false;
+  double wsum = 0;  // summed in double: small beamlets must not vanish in large plans
+  long long plan = 0;
+  while (f.read_line(line)) {
+    if (!line.empty() && line[0] == '*') continue;
+    if (length(line) == 0) continue;
+    float e = 0, sp = 0, x = 0, y = 0, fx = 0, fy = 0, n = 0;
+    ReadResult r = read_free(line, {e, sp, x, y, fx, fy, n});
+    if (r.status == ReadStatus::ok && r.count < 7) {
+      sp = 0;
+      r = read_free(line, {e, x, y, fx, fy, n});
+      if (r.status == ReadStatus::ok && r.count < 6) {
+        r = read_free(line, {e, x, y, fx, n});
+        fy = fx;
+      }
+    }
+    if (r.status == ReadStatus::error) f.read_error(line, r.message);
+    if (r.count < 5) f.read_error(line, "a beamlet line holds at least five values");
+    if (n < 0) f.read_error(line, "negative particle count");
+    last_count = r.count;
+    if (r.count == 7) spread = true;
+
+    if (k == 0) {
+      b.bweight(1) = 0;
+      wsum = 0;
+      plan = 0;
+    }
+    ++k;
+    b.beam(k, 1) = e * 1000.0f;
+    b.beam(k, 2) = x;
+    b.beam(k, 3) = y;
+    b.beam(k, 4) = fx;
+    b.beam(k, 5) = fy;
+    b.beam(k, 6) = n;
+    b.beam(k, 7) = sp;
+    if (k > g_rows_written) g_rows_written = k;
+    wsum += n;
+    b.bweight(k + 1) = static_cast<float>(wsum);
+    const double next = static_cast<double>(plan) + n;
+    if (!(next < 9.0e18)) f.read_error(line, "particle count too large");
+    plan = static_cast<long long>(next);
+  }
+  f.close();
+
+  if (k == 0) kv_printf_err(78, "Beamlet file %s holds no beamlet lines.", path.c_str());
+  if (wsum <= 0) kv_printf_err(78, "Beamlet file %s holds no particles (total count 0).", path.c_str());
+  b.nbeam = k;
+  if (spread) b.bformat = 2;
+  beamopts.nplan = plan;
+  const char* kind = spread ? "beamlets in deltaE 2D FWHM format."
+                     : last_count == 6 ? "beamlets in 2D FWHM format."
+                                       : "beamlets in 1D FWHM format.";
+  info_free({"  Found", k, kind});
+}
+
+void readphsp(std::string_view) {}
+
+}  // namespace kv

@@ -1,0 +1,98 @@
+#include "main/parlev.h"
+
+#include <string>
+
+#include "common/fio.h"
+#include "common/ftext.h"
+#include "common/messages.h"
+
+namespace kv {
+
+namespace {
+struct Param {
+  float value;
+  const char* label;  // nullptr: reserved, not printed
+  bool whole;         // printed as a whole number
+};
+
+constexpr Param kParams[40] = {
+    {0.01f, "AGT parameter PIDABS:          ", false},
+    {25.f, "AGT parameter TLIMIT:          ", false},
+    {0.2f, "AGT parameter MMES:            ", false},
+    {999.999f, "AGT parameter MBAR:            ", false},
+    {0.007f, "AGT parameter EPS1,EPS2:       ", false},
+    {0.025f, "AGT parameter VPI:             ", false},
+    {0.545f, "AGT parameter C1,C2:           ", false},
+    {0.05f, "AGT parameter D1,D2:           ", false},
+    {1.097f, "AGT parameter R0N1,R0N2:       ", false},
+    {2.704f, "AGT parameter R0N for H(2,1):  ", false},
+    {2.55f, "AGT parameter R0N for H(3,1):  ", false},
+    {2.55f, "AGT parameter R0N for He(3,2): ", false},
+    {2.157f, "AGT parameter R0N for He(4,2): ", false},
+    {3.317f, "AGT parameter R0N for Li(6,3): ", false},
+    {3.11f, "AGT parameter R0N for Li(7,3): ", false},
+    {3.25f, "AGT parameter R0N for Be(4,9): ", false},
+    {3.16f, "AGT parameter R0N for B(10,5): ", false},
+    {2.48f, "AGT parameter R0N for B(11,5): ", false},
+    {2.48f, "AGT parameter R0N for C(Nat,6):", false},
+    {2.48f, "AGT parameter R0N for N(Nat,7):", false},
+    {2.48f, "AGT parameter R0N for O(Nat,8):", false},
+    {1.f, "PRECO parameter PRECOM:        ", false},
+    {0.f, "DEEX parameter ICAN:           ", true},
+    {3.f, "DEEX parameter IMA:            ", true},
+    {16.f, "DEEX parameter EPSIL0:         ", false},
+    {2.f, "DEEX parameter FKACOL:         ", false},
+    {0.f, "DEEX parameter RNCL:           ", false},
+    {0.125f, "DEEX parameter AMS:            ", false},
+    {0.125f, "DEEX parameter AMFS:           ", false},
+    {16.f, "DEEX parameter Amax for Fermi: ", false},
+    {0.002f, "DEEX parameter Min(Umulf/A):   ", false},
+    {2.f, "DEEX parameter ILEVRA:         ", true},
+    {0.65f, "DEEX parameter FKAP1-Coulomb:  ", false},
+    {18.f, "DEEX parameter FKAP2-Volume:   ", false},
+    {0.f, nullptr, false},
+    {0.f, nullptr, false},
+    {0.f, nullptr, false},
+    {0.f, nullptr, false},
+    {1.f, "SIGION AA-Renorm parameter:    ", false},
+    {1.f, "MICROD hA-Renorm parameter:    ", false},
+};
+}  // namespace
+
+void inlevr() {
+  for (int i = 1; i <= 40; ++i) parlev(i) = dflt(i) = kParams[i - 1].value;
+}
+
+void readparams(std::string_view filename) {
+  const std::string path(trim_blank_nul(filename));
+  TextFile f;
+  if (!f.open(path, TextFile::Mode::read)) kv_printf_err(74, "cannot open %s for reading.", path.c_str());
+  FText<4096> rec;
+  while (f.read("(A4096)", {rec})) {
+    if (rec[0] == '*' || rec[0] == ' ') continue;
+    int index = 0;
+    float value = 0;
+    const ReadResult r = read_free(rec.view(), {index, value});
+    if (r.status == ReadStatus::error) f.read_error(rec.trimmed(), r.message);
+    if (r.count < 2) f.read_error(rec.trimmed(), "a parameter line holds an index and a value");
+    parlev(index) = value;
+  }
+  f.close();
+}
+
+void prtlevr() {
+  logmsg = "\n--- PARAMETERS of the VENTRA hA- and AA-GENERATOR ---";
+  kv_log(logmsg.view());
+  for (int i = 1; i <= 40; ++i) {
+    const Param& p = kParams[i - 1];
+    if (!p.label) continue;
+    const std::string format = std::string("(5X,I2,'. ','") + p.label + (p.whole ? "',I10)" : "',F10.5)");
+    if (p.whole) fmt_into(logmsg, format, {i, static_cast<int>(parlev(i))});
+    else fmt_into(logmsg, format, {i, parlev(i)});
+    const std::string line = std::string(logmsg.trimmed()) + (parlev(i) == dflt(i) ? " (default)" : " *USER OVERRIDE*");
+    logmsg = line;
+    kv_log(logmsg.view());
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,96 @@
+// The run's only random number generator: a 512-word shift-register
+// generator. Every physics routine draws its uniform numbers from it, mostly
+// one at a time through grn. It is seeded once per run by init_ran; ranout
+// and ranin copy its whole state out and back (a trial step and its replay
+// draw the same numbers).
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "common/array.h"
+#include "common/fio.h"
+
+namespace kv {
+
+// The state, 514 consecutive words: 1-512 the buffer (`mbuff`), 513 `ANGLE`
+// (index of the buffer word the next draw reads), 514 `RED BALL` (the word
+// read by the previous draw). Bit patterns; arithmetic on them is modulo 2^32.
+inline Arr<"mbuff", std::uint32_t, 514> ranbuf;
+inline constexpr int kAngle = 513;
+inline constexpr int kRedBall = 514;
+
+// The eight-word buffers of igrn and lgrn, each with its fill counter.
+struct IvecBuf {
+  Arr<"ivecbuf", std::int32_t, 8> ibuf;
+  int icount = 0;
+  Arr<"ivecbuf", std::int32_t, 8> lbuf;
+  int lcount = 0;
+};
+inline IvecBuf ivecbuf;
+
+// The run's seed (the RNDSEED card plus the -N offset) and the word every
+// caller hands to grn; the main routine sets ixseed to IXFIRS at the end of
+// the set-up, and each history copies it into IXINIT.
+inline int IXFIRS = 88824798;
+inline int ixseed = 0;
+
+// A copy of the whole state.
+using RanSave = std::array<std::uint32_t, 514>;
+
+namespace ranshi_detail {
+[[noreturn]] void bad_angle(std::uint32_t angle);
+
+// One step of the recurrence with draw counter i of the current call.
+inline std::uint32_t step(std::uint32_t* w, std::uint32_t& a, std::uint32_t& r, std::uint32_t i) {
+  const std::uint32_t c = w[a - 1];
+  w[a - 1] = std::rotl(c, 17) ^ r;
+  a = ((c + i) & 511u) + 1u;
+  r = c;
+  return c;
+}
+
+// The 31 high bits times 2^-31 plus 1e-10, in single precision: [1e-10, 1].
+inline float to_uniform(std::uint32_t c) { return static_cast<float>(c >> 1) * 4.656613e-10f + 1e-10f; }
+
+inline void check_angle(std::uint32_t a) {
+  if (a < 1 || a > 514) [[unlikely]]
+    bad_angle(a);
+}
+}  // namespace ranshi_detail
+
+// n uniform numbers into v; n <= 0 changes nothing.
+void ranshi(const int& n, float* v);
+// The same recurrence, giving the raw words.
+void iranshi(const int& n, std::int32_t* v);
+
+// One uniform number in [1e-10, 1] (exactly 1 is possible). The argument is
+// the caller's seed word and is not used.
+inline float grn(const int&) {
+  std::uint32_t* w = ranbuf.data();
+  std::uint32_t a = w[kAngle - 1];
+  std::uint32_t r = w[kRedBall - 1];
+  ranshi_detail::check_angle(a);
+  const std::uint32_t c = ranshi_detail::step(w, a, r, 1);
+  w[kAngle - 1] = a;
+  w[kRedBall - 1] = r;
+  return ranshi_detail::to_uniform(c);
+}
+
+// ranshi with its arguments in the other order.
+void ran(float* v, const int& n);
+// One raw word from a buffer of eight, refilled on the 1st, 9th, ... call.
+std::int32_t igrn();
+void lgrn(std::int32_t& out);
+
+// Fills the state from the seed and warms it up with 10240 draws.
+void init_ran(const int& seed);
+
+void ranout(RanSave& area);
+void ranin(const RanSave& area);
+
+// Writes the state as text lines.
+void out_ran(TextFile& unit);
+
+}  // namespace kv

@@ -1,0 +1,93 @@
+#include "main/parlev.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/log.h"
+#include "support/kvtest.h"
+
+namespace kv {
+namespace {
+
+// The log lines that prtlevr writes after the overrides of `params`.
+std::vector<std::string> logged(const std::string& tag, const std::string& params) {
+  const std::string dir = kvtest::temp_dir(tag);
+  inlevr();
+  if (!params.empty()) {
+    kvtest::write_file(dir + "params.txt", params);
+    readparams(dir + "params.txt");
+  }
+  kv_log_open(dir.c_str(), 4, -1);
+  prtlevr();
+  kv_log_close();
+  std::istringstream in(kvtest::read_file(dir + "kalvento.log"));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+TEST(Parlev, DefaultsAreSingleConstants) {
+  inlevr();
+  EXPECT_EQ(parlev(1), 0.01f);
+  EXPECT_EQ(parlev(4), 999.99902f);
+  EXPECT_EQ(parlev(24), 3.0f);
+  EXPECT_EQ(parlev(36), 0.0f);
+  EXPECT_EQ(parlev(40), 1.0f);
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(parlev(i), dflt(i));
+}
+
+TEST(Parlev, LogBlockOfDefaults) {
+  const auto lines = logged("defaults", "");
+  ASSERT_EQ(lines.size(), 2u + 36u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "--- PARAMETERS of the VENTRA hA- and AA-GENERATOR ---");
+  EXPECT_EQ(lines[2], "      1. AGT parameter PIDABS:             0.01000 (default)");
+  EXPECT_EQ(lines[5], "      4. AGT parameter MBAR:             999.99902 (default)");
+  EXPECT_EQ(lines[24], "     23. DEEX parameter ICAN:                    0 (default)");
+  EXPECT_EQ(lines[35], "     34. DEEX parameter FKAP2-Volume:     18.00000 (default)");
+  EXPECT_EQ(lines[36], "     39. SIGION AA-Renorm parameter:       1.00000 (default)");
+  EXPECT_EQ(lines[37], "     40. MICROD hA-Renorm parameter:       1.00000 (default)");
+  for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_TRUE(lines[i].ends_with(" (default)")) << lines[i];
+}
+
+TEST(Parlev, OverridesFromTheParameterFile) {
+  const auto lines = logged("overrides",
+                            "* tuning\n"
+                            "  5 0.3\n"  // indented: skipped
+                            "\n"
+                            "25 12.0\n"
+                            "26 1.0\n26 2.0 later wins, the rest is ignored\n"
+                            "23 1.7\n"
+                            "2 25\n"  // its own default
+                            "36 5\n");
+  EXPECT_EQ(parlev(5), 0.007f);
+  EXPECT_EQ(parlev(25), 12.0f);
+  EXPECT_EQ(parlev(26), 2.0f);
+  EXPECT_EQ(parlev(36), 5.0f);
+  ASSERT_EQ(lines.size(), 38u);
+  EXPECT_EQ(lines[3], "      2. AGT parameter TLIMIT:            25.00000 (default)");
+  EXPECT_EQ(lines[6], "      5. AGT parameter EPS1,EPS2:          0.00700 (default)");
+  EXPECT_EQ(lines[24], "     23. DEEX parameter ICAN:                    1 *USER OVERRIDE*");
+  EXPECT_EQ(lines[26], "     25. DEEX parameter EPSIL0:           12.00000 *USER OVERRIDE*");
+  EXPECT_EQ(lines[27], "     26. DEEX parameter FKACOL:            2.00000 (default)");
+  for (const auto& l : lines) EXPECT_EQ(l.find("36."), std::string::npos);
+}
+
+TEST(Parlev, BadParameterLines) {
+  const std::string dir = kvtest::temp_dir("bad");
+  inlevr();
+  kvtest::write_file(dir + "a.txt", "5\n");
+  auto r = kvtest::capture_stdout([&] { readparams(dir + "a.txt"); });
+  EXPECT_EQ(r.status, 78);
+  EXPECT_NE(r.out.find("a.txt, line 1"), std::string::npos) << r.out;
+  kvtest::write_file(dir + "b.txt", "x 0.5\n");
+  EXPECT_EQ(kvtest::capture_stdout([&] { readparams(dir + "b.txt"); }).status, 78);
+  kvtest::write_file(dir + "c.txt", "41 0.5\n");
+  EXPECT_EQ(kvtest::capture_stdout([&] { readparams(dir + "c.txt"); }).status, 70);
+}
+
+}  // namespace
+}  // namespace kv
