@@ -5,25 +5,13 @@
 #include "common/array.h"
 #include "common/fio.h"
 #include "common/messages.h"
+#include "microdhi/stptab.h"
+#include "random/ranshi.h"
 #include "transport/partree.h"
 
 namespace kv {
 
 namespace {
-
-// Bracketing pair (ilo, ihi) of x in the ascending table are(1..n), by
-// bisection: are(ilo) < x <= are(ihi) inside the table.
-void bracket(double x, const double* are, int n, int& ilo, int& ihi) {
-  ilo = 1;
-  ihi = n;
-  while (ihi > ilo + 1) {
-    const int m = (ilo + ihi) / 2;
-    if (are[m - 1] >= x)
-      ihi = m;
-    else
-      ilo = m;
-  }
-}
 
 constexpr float kInvSqrt2 = 0.70710677f;
 
@@ -38,7 +26,7 @@ double fquint(const double& x, const double* rx, const double* ry, const int& n)
     i = n - 2;
   } else {
     int ihi;
-    bracket(x, rx, n, i, ihi);
+    searchdp(x, rx, n, i, ihi);
   }
   const double x1 = rx[i - 1], x2 = rx[i], x3 = rx[i + 1];
   const double y1 = ry[i - 1], y2 = ry[i], y3 = ry[i + 1];
@@ -140,6 +128,33 @@ void subrot(const float& ct0, const float& sp0, const float& cp0, const float& c
   st = static_cast<float>(s);
   sp = static_cast<float>((s1 * c1 * a0 * b0 + s1 * b1 * c0 + s0 * a1 * b0) / s);
   cp = static_cast<float>((s1 * c1 * a0 * c0 - s1 * b1 * b0 + s0 * a1 * c0) / s);
+}
+
+void decars(const float& x, const float& y, const float& z, float& p, float& ct, float& sp, float& cp) {
+  const double vx = x, vy = y, vz = z;
+  const double len = std::sqrt(vx * vx + vy * vy + vz * vz);
+  if (len <= 0.0) {
+    // A null vector: an isotropic direction.
+    const double c = 1.0 - 2.0 * grn(ixseed);
+    const double phi = 2.0 * M_PI * grn(ixseed);
+    p = 0.0f;
+    ct = static_cast<float>(c);
+    sp = static_cast<float>(std::sin(phi));
+    cp = static_cast<float>(std::cos(phi));
+    return;
+  }
+  const double c = vz / len;
+  p = static_cast<float>(len);
+  if (1.0 - c * c <= 0.0) {
+    ct = vz < 0 ? -1.0f : 1.0f;
+    sp = kInvSqrt2;
+    cp = kInvSqrt2;
+    return;
+  }
+  const double s = std::sqrt(1.0 - c * c);
+  ct = static_cast<float>(c);
+  sp = static_cast<float>(vy / (len * s));
+  cp = static_cast<float>(vx / (len * s));
 }
 
 }  // namespace kv

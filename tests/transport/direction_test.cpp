@@ -2,6 +2,7 @@
 
 #include "support/kvtest.h"
 #include "transport/direction.h"
+#include "random/ranshi.h"
 #include "transport/partree.h"
 
 namespace {
@@ -132,6 +133,37 @@ TEST(Rmass, MassesChargesAndUnknownTypes) {
   EXPECT_EQ(c.status, 1);
   EXPECT_NE(c.out.find("RMASS: Unrecognized type of projectile, JPART= 12"), std::string::npos);
   EXPECT_EXIT_STATUS(rmass(0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kv;
+
+TEST(Decars, SinglePrecisionTwinAndItsNullVector) {
+  float p, ct, sp, cp;
+  decars(3.f, 4.f, 0.f, p, ct, sp, cp);
+  EXPECT_FLOAT_EQ(p, 5.f);
+  EXPECT_FLOAT_EQ(ct, 0.f);
+  EXPECT_FLOAT_EQ(sp, 0.8f);
+  EXPECT_FLOAT_EQ(cp, 0.6f);
+  decars(0.f, 0.f, -2.f, p, ct, sp, cp);
+  EXPECT_EQ(p, 2.f);
+  EXPECT_EQ(ct, -1.f);
+  EXPECT_EQ(sp, 0.70710677f);
+  EXPECT_EQ(cp, 0.70710677f);
+  // A null vector gets an isotropic direction from two draws.
+  init_ran(99);
+  double sum = 0;
+  for (int i = 0; i < 1000; ++i) {
+    decars(0.f, 0.f, 0.f, p, ct, sp, cp);
+    EXPECT_EQ(p, 0.f);
+    EXPECT_LE(std::fabs(ct), 1.f);
+    EXPECT_NEAR(sp * sp + cp * cp, 1.f, 1e-6f);
+    sum += ct;
+  }
+  EXPECT_NEAR(sum / 1000, 0.0, 0.08);
 }
 
 }  // namespace
