@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "common/texthelp.h"
 #include "control/cmdline.h"
+#include "control/particles.h"
 #include "main/parlev.h"
 #include "random/ranshi.h"
 
@@ -284,6 +285,7 @@ void check_projectile() {
     case 24: b.A = 4; b.Z = 2; break;
     default: break;
   }
+  if (b.JPART0 == 25) kv_check_beam_isotope(b.A, b.Z);
 }
 
 void add_seed_offset() {
