@@ -1,6 +1,8 @@
 // Shared steps of the table builders and their printouts.
 #pragma once
 
+#include <initializer_list>
+
 namespace kv {
 
 // The ion whose tables slot 13 holds, and which routine built them (20:
@@ -15,6 +17,9 @@ inline HiSlotKey hislot_key;
 // Range, optical-depth and stopping column of type jpart with mass number a
 // in medium m, on the grid (a * tr(i) MeV); each column has kNTr entries.
 void stp_build(int jpart, double a, int m, double* ran, double* opt, double* stp);
+
+// Lines into the log, one after the other.
+void stp_log_lines(std::initializer_list<const char*> lines);
 
 // Column headers and the rows of the printed energies of one table.
 void stp_print_table(const double* stp, const double* ran, const double* opt);

@@ -42,10 +42,6 @@ constexpr Title kTitles[] = {
     {12, "(12X,11('-'),' ALPHA ',10('-'))"},
 };
 
-void log_lines(std::initializer_list<const char*> lines) {
-  for (const char* l : lines) kv_log(l);
-}
-
 // Mass number by which the light types' grid energies are formed.
 double light_a(int jpart) {
   switch (jpart) {
@@ -122,6 +118,10 @@ void stp_build(int jpart, double a, int m, double* ran, double* opt, double* stp
   }
 }
 
+void stp_log_lines(std::initializer_list<const char*> lines) {
+  for (const char* l : lines) kv_log(l);
+}
+
 void stp_print_table(const double* stp, const double* ran, const double* opt) {
   kv_log("    E(MeV/A)    dE/dX(E)    Range(E)   Opt Depth");
   kv_log(fmt("(12X,'  MeV*cm^2/g          cm  (unitless)')"));
@@ -141,7 +141,7 @@ void roptpr(const int& iprint) {
   ropthi_forget();
   if (iprint <= 0) return;
 
-  log_lines({"", " Stopping powers, Ranges and Optical depths for",
+  stp_log_lines({"", " Stopping powers, Ranges and Optical depths for",
              " Protons, Pions, Deuterons, Tritons, He3 and Alphas",
              " as have been calculated according to Modified", " Bethe-Bloch and Lindhard-Scharff formulas."});
   for (int m = 1; m <= medcom.NUMMED; ++m) {
@@ -176,7 +176,7 @@ void allions(const int& iprint) {
   ropthi_forget();
   if (iprint <= 0) return;
 
-  log_lines({"", " Stopping powers, Ranges and Optical depths for", " Ions with charge in the interval Z=1-20",
+  stp_log_lines({"", " Stopping powers, Ranges and Optical depths for", " Ions with charge in the interval Z=1-20",
              " as have been calculated according to Modified", " Bethe-Bloch and Lindhard-Scharff formulas."});
   for (int m = 1; m <= medcom.NUMMED; ++m) {
     for (int z = 1; z <= kNRefIon; ++z) {

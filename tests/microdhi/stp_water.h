@@ -6,6 +6,7 @@
 #include "microdhi/eltab.h"
 #include "microdhi/medcom.h"
 #include "microdhi/stptab.h"
+#include "transport/partree.h"
 
 namespace stptest {
 
@@ -45,6 +46,16 @@ inline void fill_water() {
   medcom.NUMMED = 2;
   irepl.fill(0);
   ropthi_forget();
+}
+
+// The water media with the light-particle and reference-ion tables, the
+// beam projectile C-12.
+inline void build_water_tables() {
+  fill_water();
+  kv::APROJ = 12;
+  kv::ZPROJ = 6;
+  kv::roptpr(0);
+  kv::allions(0);
 }
 
 }  // namespace stptest

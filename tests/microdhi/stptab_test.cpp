@@ -5,13 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/fio.h"
-#include "control/log.h"
 #include "microdhi/slots.h"
+#include "microdhi/stp_print.h"
 #include "microdhi/stp_water.h"
 #include "support/kvtest.h"
 #include "transport/partree.h"
@@ -70,13 +69,7 @@ TEST(StpGrid, BisectionBracketsInTheGridAndInAColumn) {
 
 // The tables of one set-up, built once for the tests of this suite.
 struct StpTables : ::testing::Test {
-  static void SetUpTestSuite() {
-    stptest::fill_water();
-    APROJ = 12;
-    ZPROJ = 6;
-    roptpr(0);
-    allions(0);
-  }
+  static void SetUpTestSuite() { stptest::build_water_tables(); }
 };
 
 TEST_F(StpTables, RangeAndOpticalDepthStartAtZero) {
@@ -140,40 +133,8 @@ TEST_F(StpTables, ReferenceIonsMatchTheLightSlotsAndTheBeamIsRestored) {
   }
 }
 
-// The printout of a log as lines.
-std::vector<std::string> log_lines(const std::string& dir) {
-  std::vector<std::string> v;
-  std::istringstream in(kvtest::read_file(dir + "kalvento.log"));
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
-
-// Blocks of rows after each units line: their counts, first and last rows.
-struct Blocks {
-  std::vector<int> rows;
-  std::vector<std::string> first, last;
-};
-Blocks table_blocks(const std::vector<std::string>& lines) {
-  Blocks b;
-  const std::string units = "              MeV*cm^2/g          cm  (unitless)";
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (lines[k] != units) continue;
-    EXPECT_EQ(lines[k - 1], "    E(MeV/A)    dE/dX(E)    Range(E)   Opt Depth");
-    std::size_t e = k + 1;
-    while (e < lines.size() && lines[e].size() == 48 && lines[e].substr(0, 4) == "  0.") ++e;
-    b.rows.push_back(static_cast<int>(e - k - 1));
-    b.first.push_back(lines[k + 1]);
-    b.last.push_back(lines[e - 1]);
-  }
-  return b;
-}
-
 TEST_F(StpTables, LightParticlePrintout) {
-  const std::string dir = kvtest::temp_dir("stp");
-  kv_log_open(dir.c_str(), 0, -1);
-  roptpr(1);
-  kv_log_close();
-  const auto lines = log_lines(dir);
+  const auto lines = stptest::logged([] { roptpr(1); });
   const std::vector<std::string> head = {
       "",
       " Stopping powers, Ranges and Optical depths for",
@@ -198,7 +159,7 @@ TEST_F(StpTables, LightParticlePrintout) {
       }
     EXPECT_EQ(n, 2) << t;
   }
-  const Blocks b = table_blocks(lines);
+  const stptest::Blocks b = stptest::table_blocks(lines);
   ASSERT_EQ(b.rows.size(), 14u);
   for (std::size_t k = 0; k < b.rows.size(); ++k) {
     EXPECT_EQ(b.rows[k], 53) << k;
@@ -213,11 +174,7 @@ TEST_F(StpTables, LightParticlePrintout) {
 }
 
 TEST_F(StpTables, ReferenceIonPrintout) {
-  const std::string dir = kvtest::temp_dir("stp");
-  kv_log_open(dir.c_str(), 0, -1);
-  allions(1);
-  kv_log_close();
-  const auto lines = log_lines(dir);
+  const auto lines = stptest::logged([] { allions(1); });
   EXPECT_EQ(lines[0], "     Calculating for ion   H  1 ...");
   EXPECT_EQ(lines[5], "     Calculating for ion   C 12 ...");
   int headers = 0;
@@ -233,7 +190,7 @@ TEST_F(StpTables, ReferenceIonPrintout) {
       EXPECT_EQ(lines[k - 1], "");
     }
   EXPECT_TRUE(found);
-  const Blocks b = table_blocks(lines);
+  const stptest::Blocks b = stptest::table_blocks(lines);
   ASSERT_EQ(b.rows.size(), 40u);
   for (int n : b.rows) EXPECT_EQ(n, 53);
 }
