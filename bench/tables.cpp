@@ -2,11 +2,11 @@
 // particle type and reference ion for five media, and one scorer lookup.
 #include <benchmark/benchmark.h>
 
+#include "main/beamdat.h"
 #include "microdhi/dedx_wrap.h"
 #include "microdhi/eltab.h"
 #include "microdhi/medcom.h"
 #include "microdhi/stptab.h"
-#include "transport/partree.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ void five_media() {
   add_medium(1.85f, {{1, 6}, {6, 3}, {8, 11}, {20, 4}, {15, 2}});  // bone-like
   add_medium(2.699f, {{13, 1}});                        // aluminium
   add_medium(1.205e-3f, {{7, 78}, {8, 21}, {18, 1}});   // air
-  APROJ = 12;
-  ZPROJ = 6;
+  beamsrc.A = 12;
+  beamsrc.Z = 6;
 }
 
 void BM_AllTablesFiveMedia(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
+#include "main/beamdat.h"
 #include "microdhi/dedx.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
@@ -161,8 +162,6 @@ void roptpr(const int& iprint) {
 
 void allions(const int& iprint) {
   auto& t = iontab;
-  // The beam's projectile, set back at the end.
-  const float a0 = APROJ, z0 = ZPROJ;
   for (int z = 1; z <= kNRefIon; ++z) {
     APROJ = apr20(z);
     ZPROJ = static_cast<float>(z);
@@ -171,8 +170,9 @@ void allions(const int& iprint) {
     for (int m = 1; m <= medcom.NUMMED; ++m)
       stp_build(25, APROJ, m, &t.ranion(1, z, m), &t.opion(1, z, m), &t.stpion(1, z, m));
   }
-  APROJ = a0;
-  ZPROJ = z0;
+  // Back to the beam's projectile.
+  APROJ = beamsrc.A;
+  ZPROJ = beamsrc.Z;
   ropthi_forget();
   if (iprint <= 0) return;
 

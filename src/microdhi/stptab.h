@@ -64,9 +64,9 @@ void serch3dp(const double& x, const double* are, const int& na, const int& nb, 
 
 // Tables of the light particle types (slots 1-12) for media 1..NUMMED.
 void roptpr(const int& iprint);
-// Tables of the reference ions for media 1..NUMMED; leaves APROJ/ZPROJ as
-// it found them (the beam's projectile) and the heavy-ion cross sections
-// as built for Z = 20.
+// Tables of the reference ions for media 1..NUMMED; leaves APROJ/ZPROJ at
+// the beam's projectile (beamsrc A, Z) and the heavy-ion cross sections as
+// built for Z = 20.
 void allions(const int& iprint);
 // Slot 13 for the current ion (APROJ, ZPROJ): ropthi20 from the reference
 // ion of its charge (ZPROJ up to 20), ropthi by direct calculation (above

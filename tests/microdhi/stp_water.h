@@ -3,6 +3,7 @@
 // of the ICRU material 276; both condensed (phase 2) at 1 g/cm^3.
 #pragma once
 
+#include "main/beamdat.h"
 #include "microdhi/eltab.h"
 #include "microdhi/medcom.h"
 #include "microdhi/stptab.h"
@@ -52,8 +53,9 @@ inline void fill_water() {
 // beam projectile C-12.
 inline void build_water_tables() {
   fill_water();
-  kv::APROJ = 12;
-  kv::ZPROJ = 6;
+  kv::beamsrc.A = 12;
+  kv::beamsrc.Z = 6;
+  kv::APROJ = kv::ZPROJ = 0;
   kv::roptpr(0);
   kv::allions(0);
 }

@@ -113,7 +113,7 @@ TEST_F(StpTables, NucleusSlotsScaleWithMassNumber) {
 }
 
 TEST_F(StpTables, ReferenceIonsMatchTheLightSlotsAndTheBeamIsRestored) {
-  EXPECT_EQ(APROJ, 12.f);
+  EXPECT_EQ(APROJ, 12.f);  // the beam's projectile
   EXPECT_EQ(ZPROJ, 6.f);
   struct Case {
     int z, slot;
