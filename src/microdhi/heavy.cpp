@@ -82,8 +82,8 @@ void ropthi20(const int& iprint) {
   if (iprint <= 0) return;
 
   stp_log_lines({"", " Stopping powers, Ranges and Optical depths for", " Ion-Projectile (APROJ,ZPROJ), ZPROJ=1-20,",
-             " as have been resent from /RANION/ to /RANMAC/", " with rescaling of the Range and recalculation",
-             " of the Optical depth if necessary."});
+                 " as have been resent from /RANION/ to /RANMAC/", " with rescaling of the Range and recalculation",
+                 " of the Optical depth if necessary."});
   for (int m = 1; m <= medcom.NUMMED; ++m) {
     kv_log("");
     kv_log(fmt("(5X,'dE/dX, Range-Energy dependence and optical depth',' for Nucleus ',A2,'(',I2,',',I2,"
@@ -112,7 +112,7 @@ void ropthi(const int& iprint) {
   if (iprint <= 0) return;
 
   stp_log_lines({"", " Stopping powers, Ranges and Optical depths for", " Ion-Projectile (APROJ,ZPROJ), ZPROJ>20,",
-             " as have been calculated according to Modified", " Bethe-Bloch and Lindhard-Scharff formulas."});
+                 " as have been calculated according to Modified", " Bethe-Bloch and Lindhard-Scharff formulas."});
   for (int m = 1; m <= medcom.NUMMED; ++m) {
     kv_log("");
     kv_log(fmt("(5X,'dE/dX, Range-Energy dependence and optical depth',' for Nucleus ',A2,'(',I3,',',F5.1,"

@@ -143,8 +143,8 @@ void roptpr(const int& iprint) {
   if (iprint <= 0) return;
 
   stp_log_lines({"", " Stopping powers, Ranges and Optical depths for",
-             " Protons, Pions, Deuterons, Tritons, He3 and Alphas",
-             " as have been calculated according to Modified", " Bethe-Bloch and Lindhard-Scharff formulas."});
+                 " Protons, Pions, Deuterons, Tritons, He3 and Alphas",
+                 " as have been calculated according to Modified", " Bethe-Bloch and Lindhard-Scharff formulas."});
   for (int m = 1; m <= medcom.NUMMED; ++m) {
     kv_log("");
     kv_log(fmt("(5X,'dE/dX, range-energy dependence and',' optical depth for medium no.',I2,', RHO=',E12.5,"
@@ -177,7 +177,7 @@ void allions(const int& iprint) {
   if (iprint <= 0) return;
 
   stp_log_lines({"", " Stopping powers, Ranges and Optical depths for", " Ions with charge in the interval Z=1-20",
-             " as have been calculated according to Modified", " Bethe-Bloch and Lindhard-Scharff formulas."});
+                 " as have been calculated according to Modified", " Bethe-Bloch and Lindhard-Scharff formulas."});
   for (int m = 1; m <= medcom.NUMMED; ++m) {
     for (int z = 1; z <= kNRefIon; ++z) {
       kv_log("");
