@@ -1,0 +1,39 @@
+// Test support: makes the next draws of the random generator return chosen
+// values, for tests of decisions taken on a draw.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+
+#include "random/ranshi.h"
+
+namespace kvtest {
+
+// The buffer word whose draw gives u exactly (0 when none does).
+inline std::uint32_t word_for(float u) {
+  const double v = (u - 1e-10) / 4.656613e-10;
+  const std::uint32_t top = 0x7fffffffu;
+  const double start = std::clamp(v - 256, 0.0, double(top));
+  for (std::uint32_t k = static_cast<std::uint32_t>(start); k <= top && k < start + 512; ++k)
+    if (static_cast<float>(k) * 4.656613e-10f + 1e-10f == u) return k << 1;
+  ADD_FAILURE() << "no generator word gives " << u;
+  return 0;
+}
+
+// The next grn draws return the values us, in order.
+inline void next_draws(std::initializer_list<float> us) {
+  using namespace kv;
+  std::uint32_t a = ranbuf(kAngle);
+  std::uint32_t first = a;
+  for (float u : us) {
+    const std::uint32_t c = word_for(u);
+    ranbuf(a) = c;
+    a = ((c + 1u) & 511u) + 1u;
+    if (a == first) ADD_FAILURE() << "forced draws reuse a buffer word";
+  }
+}
+
+}  // namespace kvtest
