@@ -98,6 +98,7 @@ TEST(Eltab, PrintoutLines) {
   bdprin();
   kv_log_close();
   std::istringstream log(kvtest::read_file(kv_log_name()));
+  kv_log_reset();
   std::string line, all;
   int rows = 0;
   std::string row6;
