@@ -326,12 +326,16 @@ def write(path, lines):
     print("wrote", os.path.relpath(path, ROOT))
 
 
-def main():
+def data_dir():
+    """The --data folder of the command line (the reference data beside the repository)."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--data", default=os.path.join(ROOT, "..", "..", "shared", "data"),
                     help="folder of the reference data")
-    args = ap.parse_args()
-    d = args.data
+    return ap.parse_args().data
+
+
+def main():
+    d = data_dir()
     isos = read_isotopes(os.path.join(d, "nist-isotopes.txt"))
     gen_isotopes(isos, os.path.join(ROOT, "src", "control", "isotope_data.cpp"))
     gen_eltab(list(data_lines(os.path.join(d, "elements.txt"))), isos,

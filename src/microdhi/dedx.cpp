@@ -5,7 +5,7 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "microdhi/slots.h"
-#include "microdhi/xsec_standin.h"
+#include "microdhi/crosec.h"
 #include "transport/partree.h"
 
 namespace kv {

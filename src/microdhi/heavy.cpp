@@ -6,7 +6,7 @@
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
 #include "microdhi/stptab.h"
-#include "microdhi/xsec_standin.h"
+#include "microdhi/crosec.h"
 #include "transport/direction.h"
 #include "transport/partree.h"
 

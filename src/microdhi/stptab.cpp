@@ -7,7 +7,7 @@
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
-#include "microdhi/xsec_standin.h"
+#include "microdhi/crosec.h"
 #include "transport/partree.h"
 
 namespace kv {

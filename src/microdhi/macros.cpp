@@ -1,0 +1,120 @@
+#include <string>
+#include <vector>
+
+#include "common/fio.h"
+#include "common/messages.h"
+#include "microdhi/crosec.h"
+#include "microdhi/eltab.h"
+#include "microdhi/medcom.h"
+#include "microdhi/slots.h"
+#include "transport/partree.h"
+
+namespace kv {
+
+namespace {
+
+// Mass number by which a type's grid energy per nucleon is multiplied.
+float nucleons(int jpart) {
+  switch (jpart) {
+    case 21: return 2.0f;
+    case 22: case 23: return 3.0f;
+    case 24: return 4.0f;
+    case 25: return APROJ;
+    default: return 1.0f;
+  }
+}
+
+// Total (and inelastic) macroscopic cross section of medium m at t.
+void medium_sums(int jpart, float t, int m, float& tot, float& inel) {
+  tot = inel = 0.0f;
+  for (int i = 1; i <= medcom.nelemd(2, m); ++i) {
+    float st, si;
+    microd(jpart, t, static_cast<int>(medcom.elmix(kElNcl, i, m)), st, si);
+    tot += medcom.elmix(kElConc, i, m) * st;
+    inel += medcom.elmix(kElConc, i, m) * si;
+  }
+}
+
+void print_ion_table(std::string_view title, const std::vector<float>& v, int j0, int j1, bool free_rows) {
+  const int nmed = medcom.NUMMED;
+  kv_log(fmt(title, {eltab.symb(static_cast<int>(ZPROJ)), static_cast<int>(ZPROJ), APROJ}));
+  std::vector<FVal> head;
+  for (int m = 1; m <= nmed; ++m) head.emplace_back(m);
+  kv_log(fmt("('  E(MeV/A)',1000I9)", head));
+  for (int j = j0; j <= j1; ++j) {
+    std::vector<FVal> row{sigtab.enet(j)};
+    for (int m = 1; m <= nmed; ++m) row.emplace_back(v[(j - 1) * nmed + (m - 1)]);
+    kv_log(free_rows ? fmt_free(row) : fmt("(E10.3,1000(XE9.3))", row));
+  }
+}
+
+}  // namespace
+
+void calmac(const int& iprint) {
+  for (int jpart = 1; jpart <= 24; ++jpart) {
+    const int k = lpart(jpart);
+    if (k < 0) continue;
+    for (int m = 1; m <= medcom.NUMMED; ++m)
+      for (int j = 1; j <= kNEnet; ++j) {
+        float tot, inel;
+        medium_sums(jpart, sigtab.enet(j) * nucleons(jpart), m, tot, inel);
+        sigtab.sigmac(j, k, m) = tot;
+      }
+  }
+  if (iprint <= 0) return;
+  kv_log("");
+  for (int m = 1; m <= medcom.NUMMED; ++m) {
+    kv_log(fmt("(5X,'MACROSCOPICAL CROSS SECTIONS (1/CM)',' FOR MEDIUM NO.',I2)", {m}));
+    kv_log(fmt("('  E(MEV/A)  NEUTRON   PROTON      PI-      PI+','  DEUTRON   TRITON      He3      He4')"));
+    for (int j = 1; j <= kNEnet; ++j) {
+      const auto& s = sigtab.sigmac;
+      kv_log(fmt("(E10.3,8(XE9.3))", {sigtab.enet(j), s(j, 1, m), s(j, 2, m), s(j, 3, m), s(j, 4, m), s(j, 11, m),
+                                      s(j, 12, m), s(j, 13, m), s(j, 14, m)}));
+    }
+  }
+}
+
+void calmhi(const int& iprint) {
+  const int k = lpart(25);
+  const int nmed = medcom.NUMMED;
+  std::vector<float> inel(iprint > 0 ? static_cast<std::size_t>(kNEnet * nmed) : 0);
+  for (int m = 1; m <= nmed; ++m)
+    for (int j = 1; j <= kNEnet; ++j) {
+      float tot, si;
+      medium_sums(25, sigtab.enet(j) * APROJ, m, tot, si);
+      sigtab.sigmac(j, k, m) = tot;
+      if (iprint > 0) inel[(j - 1) * nmed + (m - 1)] = si;
+    }
+  if (iprint <= 0) return;
+  std::vector<float> tot(static_cast<std::size_t>(kNEnet * nmed));
+  for (int j = 1; j <= kNEnet; ++j)
+    for (int m = 1; m <= nmed; ++m) tot[(j - 1) * nmed + (m - 1)] = sigtab.sigmac(j, k, m);
+  kv_log("");
+  print_ion_table("(10X,'Total Macroscopic cross section (1/cm) for Nucleus ',A2,'(',I3,',',F5.1,') in Media Nos:')",
+                  tot, 1, kNEnet, true);
+  // The inelastic sums, the lower half of the grid in the first table and
+  // the upper half in the second.
+  print_ion_table(
+      "(10X,'Macroscopic inelasctic cross section (1/cm) for Nucleus ',A2,'(',I3,',',F5.1,') in Media Nos:')",
+      inel, 1, kNEnet / 2, false);
+  print_ion_table(
+      "(10X,'Inelasctic Macroscopic cross section (1/cm) for Nucleus ',A2,'(',I3,',',F5.1,') in Media Nos:')",
+      inel, kNEnet / 2 + 1, kNEnet, false);
+}
+
+float macros(const int& jpart, const float& t, const int& m) {
+  const int k = jpart >= 1 && jpart <= 25 ? lpart(jpart) : -1;
+  if (k < 0) {
+    fmt_into(logmsg, "(' MACROS DIAGNOSTIC: INVALID JPART=',I2)", {jpart});
+    kv_err(logmsg.view(), 70);
+  }
+  const float eps = jpart < 21 ? t : t / nucleons(jpart);
+  const auto& e = sigtab.enet;
+  if (eps <= e(1)) return eps / e(1) * sigtab.sigmac(1, k, m);
+  int lo, hi;
+  search(eps, e.data(), kNEnet, lo, hi);
+  const float s1 = sigtab.sigmac(lo, k, m), s2 = sigtab.sigmac(hi, k, m);
+  return s1 + (s2 - s1) * (eps - e(lo)) / (e(hi) - e(lo));
+}
+
+}  // namespace kv
