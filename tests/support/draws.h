@@ -27,12 +27,15 @@ inline std::uint32_t word_for(float u) {
 inline void next_draws(std::initializer_list<float> us) {
   using namespace kv;
   std::uint32_t a = ranbuf(kAngle);
-  std::uint32_t first = a;
+  std::uint32_t used[16];
+  int n = 0;
   for (float u : us) {
+    for (int i = 0; i < n; ++i)
+      if (used[i] == a) ADD_FAILURE() << "forced draws reuse a buffer word";
+    if (n < 16) used[n++] = a;
     const std::uint32_t c = word_for(u);
     ranbuf(a) = c;
     a = ((c + 1u) & 511u) + 1u;
-    if (a == first) ADD_FAILURE() << "forced draws reuse a buffer word";
   }
 }
 

@@ -1,0 +1,142 @@
+#include "transport/prepar.h"
+
+#include <cmath>
+
+#include "common/array.h"
+#include "main/beamdat.h"
+#include "microdhi/crosec.h"
+#include "microdhi/medcom.h"
+#include "microdhi/molecule.h"
+#include "random/ranshi.h"
+#include "transport/partree.h"
+#include "transport/send.h"
+
+namespace kv {
+
+namespace {
+
+int row_of(int j, int med) { return static_cast<int>(medcom.elmix(kElNcl, j, med)); }
+
+// Element j of medium med drawn with the weights w(1..n): the first whose
+// cumulative weight reaches r times the last one (the last element when none
+// does, which only non-finite weights allow).
+int choose(const float* w, int n, int med) {
+  float cum[kMaxElem];
+  float s = 0;
+  for (int j = 0; j < n; ++j) cum[j] = s += w[j];
+  const float target = grn(ixseed) * cum[n - 1];
+  for (int j = 0; j < n; ++j)
+    if (cum[j] >= target) return row_of(j + 1, med);
+  return row_of(n, med);
+}
+
+// The weight of element j in a capture at rest without molecular
+// structure: concentration times Z^(1/3) ln(0.57 Z).
+double atomic_weight(int j, int med) {
+  const double z = medcom.elmix(kElZ, j, med);
+  return medcom.elmix(kElConc, j, med) * std::pow(z, static_cast<double>(1.f / 3.f)) *
+         std::log(static_cast<double>(0.57f) * z);
+}
+
+// Capture weights of the elements of medium med (n > 1) for a stopped pi-,
+// K- or antiproton.
+void capture_weights(int jpart, int med, int n, float* w) {
+  auto z_law = [&] {
+    for (int j = 1; j <= n; ++j) w[j - 1] = medcom.elmix(kElConc, j, med) * medcom.elmix(kElZ, j, med);
+  };
+  if (beamopts.APCORR != 1) return z_law();
+  const int h = molval.ihyd(med);
+  if (h == 0) {
+    for (int j = 1; j <= n; ++j) w[j - 1] = static_cast<float>(atomic_weight(j, med));
+    return;
+  }
+  const double g = jpart == 3 ? static_cast<double>(0.9f) : jpart == 8 ? static_cast<double>(0.7f) : 0.0;
+  // Without molecule data (tissue media, compositions too large for a
+  // molecule) the hydrogen share is undefined: the Z law holds there.
+  if (n == 2) {
+    const int o = h == 1 ? 2 : 1;
+    const double nh = molval.m1(h, med), no = molval.m1(o, med);
+    const double zo = medcom.elmix(kElZ, o, med);
+    const double den = zo * zo * (no * zo + nh);
+    if (!(nh > 0 && den > 0)) return z_law();
+    const double ph = 13 * (1 - g) * nh / den;
+    w[h - 1] = static_cast<float>(ph);
+    w[o - 1] = static_cast<float>(1 - ph);
+    return;
+  }
+  if (!(molval.nelec(med) > 0)) return z_law();
+  const double ph = 13 * (1 - g) * molval.x(med) / molval.nelec(med);
+  double sum = 0;
+  for (int j = 1; j <= n; ++j) {
+    if (j == h) continue;
+    w[j - 1] = static_cast<float>(atomic_weight(j, med));
+    sum += w[j - 1];
+  }
+  for (int j = 1; j <= n; ++j)
+    if (j != h) w[j - 1] = static_cast<float>(w[j - 1] * ((1 - ph) / sum));
+  w[h - 1] = static_cast<float>(ph);
+}
+
+}  // namespace
+
+void prepar() {
+  const int e = treectl.LINE2 + 1;
+  AgtInp& g = agtinp;
+  g.ct = tree(4, e);
+  g.sf = tree(5, e);
+  g.cf = tree(6, e);
+  g.energy = tree(7, e);
+  g.weight = tree(8, e);
+  g.jpart = itree(1, e);
+  g.kstate = itree(7, e);
+  const int med = itran(5, treectl.NSTRAN - 1);
+  const int n = medcom.nelemd(2, med);
+  if (n < 1 || n > kMaxElem) array_bound_error("elmix", 2, n, 1, kMaxElem);
+
+  float f = 1;
+  switch (g.jpart) {
+    case 21: f = 2; break;
+    case 22: case 23: f = 3; break;
+    case 24: f = 4; break;
+    case 25: f = tree(14, e); break;
+    default: break;
+  }
+
+  float w[kMaxElem];
+  int nuclid = 0;
+  int kstate = 2;
+  const bool at_rest = (g.jpart == 3 || g.jpart == 7 || g.jpart == 8) && g.kstate == 2;
+  if (!at_rest) {
+    const float t = f * g.energy;
+    if (n == 1) {
+      nuclid = row_of(1, med);
+    } else {
+      for (int j = 1; j <= n; ++j) {
+        float tot = 0, inel = 0;
+        microd(g.jpart, t, row_of(j, med), tot, inel);
+        w[j - 1] = medcom.elmix(kElConc, j, med) * tot;
+      }
+      nuclid = choose(w, n, med);
+    }
+    if (nuclid != 1) {
+      float tot = 0, inel = 0;
+      microd(g.jpart, t, nuclid, tot, inel);
+      kstate = inel / tot >= grn(ixseed) ? 2 : 1;
+    }
+  } else {
+    g.energy = 1.0f;
+    if (n == 1) {
+      nuclid = row_of(1, med);
+    } else {
+      capture_weights(g.jpart, med, n, w);
+      nuclid = choose(w, n, med);
+    }
+    // A pi- or K- captured by hydrogen decays at rest instead.
+    if ((g.jpart == 3 || g.jpart == 8) && nuclid == 1) kstate = 6;
+  }
+  g.element = nuclid;
+  g.kstate = kstate;
+  itree(7, e) = kstate;
+}
+
+}  // namespace kv
