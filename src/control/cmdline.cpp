@@ -315,6 +315,8 @@ int kv_main(int argc, char** argv) {
     }
     ws = wsp.get();
     kv_score_setup(fname(filenames.detectfile), fname(filenames.workdir), *wsp);
+    if (runopts.legacyout)
+      kv_printf_warn("-l has no effect with a keyword-format detect.dat; its estimators are saved as usual.");
   } else {
     runopts.legacydet = 1;
   }

@@ -1,8 +1,11 @@
-#include <strings.h>
+#include <cstdio>
+#include <new>
 
+#include "common/messages.h"
 #include "control/log.h"
 #include "control/readline.h"
 #include "scoring/score_api.h"
+#include "scoring/score_util.h"
 
 namespace kv {
 
@@ -18,11 +21,10 @@ KeyCounts count_keys(kv_file& f) {
   KeyCounts k;
   kv_line l;
   while (kv_readline_key(f, l) >= 0) {
-    const char* key = l.key.c_str();
-    if (!strcasecmp(key, "geometry")) ++k.geometry;
-    else if (!strcasecmp(key, "filter")) ++k.filter;
-    else if (!strcasecmp(key, "output")) ++k.output;
-    else if (!strcasecmp(key, "quantity")) ++k.quantity;
+    if (score_iequal(l.key, "geometry")) ++k.geometry;
+    else if (score_iequal(l.key, "filter")) ++k.filter;
+    else if (score_iequal(l.key, "output")) ++k.output;
+    else if (score_iequal(l.key, "quantity")) ++k.quantity;
   }
   if (k.geometry > 0 && k.output == 0)
     kv_printf_err(78, "No 'Output' keyword found in detector configuration file.");
@@ -36,22 +38,76 @@ KeyCounts count_keys(kv_file& f) {
 }  // namespace
 
 bool kv_score_is_new_format(const std::string& path) {
-  kv_file f;
-  kv_fopen(f, path);
-  const KeyCounts k = count_keys(f);
-  kv_fclose(f);
+  std::unique_ptr<kv_file> f(new (std::nothrow) kv_file());
+  if (!f) kv_printf_err(69, "kv_score_is_new_format(): could not allocate memory.\n");
+  kv_fopen(*f, path);
+  const KeyCounts k = count_keys(*f);
+  kv_fclose(*f);
   return k.geometry > 0;
 }
 
-int kv_score_setup(const std::string& path, const std::string&, Ws& w) {
-  kv_file f;
+int kv_score_setup(const std::string& path, const std::string& workdir, Ws& w) {
+  std::unique_ptr<kv_file> fp(new (std::nothrow) kv_file());
+  if (!fp) kv_printf_err(69, "kv_score_setup(): could not allocate memory.\n");
+  kv_file& f = *fp;
+  score_trace("open file %s\n", path.c_str());
   kv_fopen(f, path);
+  score_trace("score_setup\n");
   const KeyCounts k = count_keys(f);
-  kv_fclose(f);
   if (k.geometry == 0) kv_printf_err(78, "Unknown format of detect.dat\n");
-  w.ngeo = k.geometry;
-  w.nfil = k.filter;
-  w.nest = k.output;
+  score_trace("numbers to be allocated: NGEO:%lu  NEST:%lu  NFIL: %lu  NPAG:%lu \n",
+              static_cast<unsigned long>(k.geometry), static_cast<unsigned long>(k.output),
+              static_cast<unsigned long>(k.filter), static_cast<unsigned long>(k.quantity));
+  try {
+    w.geos.clear();
+    w.geos.reserve(k.geometry);
+  } catch (const std::bad_alloc&) {
+    score_alloc_error("geometry");
+  }
+  try {
+    w.ests.clear();
+    w.ests.reserve(k.output);
+  } catch (const std::bad_alloc&) {
+    score_alloc_error("output");
+  }
+  try {
+    w.fils.clear();
+    w.fils.reserve(k.filter);
+  } catch (const std::bad_alloc&) {
+    score_alloc_error("filter");
+  }
+  kv_rewind(f);
+
+  kv_line l;
+  while (kv_readline_key(f, l) >= 0) {
+    if (score_iequal(l.key, "geometry")) {
+      score_trace("\n\n");
+      score_trace("line %i: ... FOUND NEW GEOMETRY... #%i: %s\n", l.lineno,
+                  static_cast<int>(w.geos.size() + 1), l.key.c_str());
+      std::unique_ptr<Geo> g = geo_init(l.has_value ? l.value : std::string());
+      geo_parse(f, *g, static_cast<std::uint32_t>(w.geos.size()));
+      w.geos.push_back(std::move(g));
+    } else if (score_iequal(l.key, "output")) {
+      score_trace("\n\n");
+      score_trace("line %i ... FOUND NEW ESTIMATOR... #%i: %s\n", l.lineno,
+                  static_cast<int>(w.ests.size() + 1), l.key.c_str());
+      std::unique_ptr<Est> e = est_init();
+      e->dir = workdir;
+      est_parse(f, *e, static_cast<std::uint32_t>(w.ests.size()), w, path);
+      w.ests.push_back(std::move(e));
+    } else if (score_iequal(l.key, "filter")) {
+      score_trace("\n\n");
+      score_trace("line %i ... FOUND NEW FILTER ... #%i: %s\n", l.lineno,
+                  static_cast<int>(w.fils.size() + 1), l.key.c_str());
+      std::unique_ptr<Fil> fil = filter_init();
+      filter_parse(f, *fil, static_cast<std::uint32_t>(w.fils.size()));
+      w.fils.push_back(std::move(fil));
+    }
+  }
+  w.ngeo = w.geos.size();
+  w.nest = w.ests.size();
+  w.nfil = w.fils.size();
+  kv_fclose(f);
   return 1;
 }
 

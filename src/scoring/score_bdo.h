@@ -1,0 +1,24 @@
+// The binary estimator file: a 24-byte header and self-describing records
+// (identifier, type text, count, payload).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace kv {
+
+struct Est;
+
+// Header: magic, byte-order mark, version text.
+void write_bdo_header(std::FILE* fp);
+int write_token_str(std::FILE* fp, std::uint64_t id, const std::string& text);
+int write_token_f8(std::FILE* fp, std::uint64_t id, const double* v, std::uint64_t n);
+int write_token_i8(std::FILE* fp, std::uint64_t id, const std::int64_t* v, std::uint64_t n);
+int write_token_int(std::FILE* fp, std::uint64_t id, const std::int32_t* v, std::uint64_t n);
+// The first two fields of the version text joined by "." ("v0.9").
+std::string score_version_short();
+// The whole keyword-format estimator file.
+int _save_bdo(std::FILE* fp, const Est& e, std::uint64_t nprim);
+
+}  // namespace kv

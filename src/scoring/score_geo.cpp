@@ -1,0 +1,234 @@
+#include "scoring/score_geo.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "common/messages.h"
+#include "control/log.h"
+#include "control/readline.h"
+#include "scoring/score_env.h"
+#include "scoring/score_jacobs.h"
+#include "scoring/score_util.h"
+
+namespace kv {
+
+namespace {
+
+const char* const kGeoWords[] = {"none", "mesh",   "cyl", "zone",    "plane",
+                                 "voxel", "dddspc", "all", "sphsurf", "cylsurf"};
+
+bool is_section_key(const std::string& k) {
+  return score_iequal(k, "geometry") || score_iequal(k, "output") || score_iequal(k, "quantity") ||
+         score_iequal(k, "filter");
+}
+
+// LOWER UPPER N of one axis.
+void parse_axis(const kv_line& l, Geo& g, int axis, const char* label) {
+  double v[3];
+  if (!l.has_value || score_read_reals(l.value, v, 3) != 3) score_parse_error(l.lineno);
+  if (!(v[0] < v[1])) {
+    std::fflush(stdout);
+    std::fputs("*** Error in geometry setup: upper bound must be larger than lower bound.\n", stderr);
+    score_parse_error(l.lineno);
+  }
+  // A bin count is read as a real and truncated; it must be at least 1 and
+  // fit the 32-bit count.
+  if (!(v[2] >= 1.0) || v[2] >= 4294967296.0) score_parse_error(l.lineno);
+  g.lower[axis] = v[0];
+  g.upper[axis] = v[1];
+  g.nbins[axis] = static_cast<std::uint32_t>(v[2]);
+  score_trace("%i: GEO PARSED %s: %f %f %i\n", l.lineno, label, v[0], v[1],
+              static_cast<int>(g.nbins[axis]));
+}
+
+void parse_zone(const kv_line& l, Geo& g) {
+  if (!l.has_value || l.value.empty()) score_parse_error(l.lineno);
+  const std::string& s = l.value;
+  std::size_t p = 0;
+  auto skip = [&] {
+    while (p < s.size() && (s[p] == ' ' || s[p] == '\t')) ++p;
+  };
+  skip();
+  const bool bracket = p < s.size() && s[p] == '[';
+  if (bracket) ++p;
+  skip();
+  long first = 0, last = 0;
+  std::size_t e = 0;
+  if (!score_read_int(s, p, first, e)) score_parse_error(l.lineno);
+  p = e;
+  skip();
+  if (p < s.size() && s[p] == ':') {
+    ++p;
+    skip();
+    if (!score_read_int(s, p, last, e)) score_parse_error(l.lineno);
+    g.zmin = static_cast<std::int32_t>(first);
+    g.zmax = static_cast<std::int32_t>(last);
+    score_trace("%i: GEO PARSED ZONE (range): '%i %i'\n", l.lineno, g.zmin, g.zmax);
+  } else {
+    g.zmin = g.zmax = static_cast<std::int32_t>(first);
+    score_trace("%i: GEO PARSED ZONE (single): '%i'\n", l.lineno, g.zmin);
+  }
+}
+
+[[noreturn]] void setup_error(const char* fmt, unsigned long v) {
+  std::fflush(stdout);
+  std::fprintf(stderr, fmt, v);
+  kv_exit(78);
+}
+
+}  // namespace
+
+int geo_type_id(const std::string& word) {
+  for (int i = 0; i < 10; ++i)
+    if (score_iequal(word, kGeoWords[i])) return i;
+  return -1;
+}
+
+std::unique_ptr<Geo> geo_init(const std::string& word) {
+  std::unique_ptr<Geo> g(new (std::nothrow) Geo());
+  if (!g) score_alloc_error("geo_init");
+  const int t = geo_type_id(word);
+  if (t < 0) kv_printf_err(78, "Unknown scoring geometry type '%s' in detect.dat.", word.c_str());
+  g->type = t;
+  score_trace("INIT GEO TYPE '%s' - #%u\n", word.c_str(), static_cast<unsigned>(t));
+  return g;
+}
+
+void geo_parse(kv_file& f, Geo& g, std::uint32_t number) {
+  g.number = number;
+  kv_line l;
+  long len;
+  while ((len = kv_readline_key(f, l)) >= 0) {
+    const std::string& k = l.key;
+    if (is_section_key(k)) {
+      kv_unread(f, len);
+      return;
+    }
+    if (score_iequal(k, "name")) {
+      if (!l.has_value) score_parse_error(l.lineno);
+      g.name = l.value;
+      g.named = true;
+      score_trace("%i: GEO PARSED NAME: '%s'\n", l.lineno, g.name.c_str());
+    } else if (score_iequal(k, "x")) {
+      parse_axis(l, g, 0, "X");
+    } else if (score_iequal(k, "r")) {
+      parse_axis(l, g, 0, "R");
+    } else if (score_iequal(k, "y")) {
+      parse_axis(l, g, 1, "Y");
+    } else if (score_iequal(k, "z")) {
+      parse_axis(l, g, 2, "Z");
+    } else if (score_iequal(k, "orientation")) {
+      double v[2];
+      if (!l.has_value || score_read_reals(l.value, v, 2) != 2) score_parse_error(l.lineno);
+      g.theta = v[0];
+      g.phi = v[1];
+      score_trace("%i: GEO ORIENTATION Z: theta = %f   phi = %f [deg]\n", l.lineno, v[0], v[1]);
+    } else if (score_iequal(k, "point") || score_iequal(k, "vector")) {
+      const bool point = score_iequal(k, "point");
+      double v[3];
+      if (!l.has_value || score_read_reals(l.value, v, 3) != 3) score_parse_error(l.lineno);
+      double* dst = point ? g.lower : g.upper;
+      for (int i = 0; i < 3; ++i) dst[i] = v[i];
+      score_trace(point ? "%i: GEO POINT: %f %f %f\n" : "%i: GEO VECTOR: %f %f %f\n", l.lineno,
+                  v[0], v[1], v[2]);
+    } else if (score_iequal(k, "zone")) {
+      parse_zone(l, g);
+    } else if (score_iequal(k, "volume")) {
+      double v;
+      if (!l.has_value || score_read_reals(l.value, &v, 1) != 1) score_parse_error(l.lineno);
+      if (v != 0) g.ivolume = 1.0 / v;
+      score_trace("%i: GEO PARSED VOLUME: %f cm^3\n", l.lineno, v);
+    }
+  }
+}
+
+Geo* geo_find(const std::string& name, const std::vector<std::unique_ptr<Geo>>& geos) {
+  for (const auto& g : geos)
+    if (g && g->named && strcasecmp(g->name.c_str(), name.c_str()) == 0) return g.get();
+  return nullptr;
+}
+
+void geo_finalize(Geo& g) {
+  if (g.type == GEO_VOXEL) {
+    score_env.setup_voxel(g);
+    g.csys = 3;
+  } else {
+    g.csys = 1;
+  }
+  if (g.zmax < g.zmin)
+    kv_printf_err(78, "Geometry '%s': zone range %i : %i has its last zone below its first.",
+                  g.name.c_str(), g.zmin, g.zmax);
+  if (g.type == GEO_CYL && g.nbins[1] > 1)
+    kv_printf_err(78, "Geometry '%s': a cylinder is scored with one phi bin only, %u were given.",
+                  g.name.c_str(), g.nbins[1]);
+  const std::uint64_t grid = static_cast<std::uint64_t>(g.nbins[0]) * g.nbins[1] * g.nbins[2];
+  const std::uint64_t zones = static_cast<std::uint64_t>(
+      static_cast<std::int64_t>(g.zmax) - static_cast<std::int64_t>(g.zmin) + 1);
+  const unsigned __int128 n = static_cast<unsigned __int128>(grid) * zones;
+  if (n == 0) setup_error("*** Error in geometry setup: number of data elements < 1 :%lu\n", 0);
+  if (n > 0xffffffffu)
+    setup_error("*** Error in geometry setup: number of data elements too large :%lu\n",
+                static_cast<unsigned long>(n > ~0ull ? ~0ull : static_cast<std::uint64_t>(n)));
+  g.elements = static_cast<std::uint64_t>(n);
+  if (g.type == GEO_CYL) g.upper[1] = 6.283185307179586;
+  for (int k = 0; k < 3; ++k) g.width[k] = (g.upper[k] - g.lower[k]) / g.nbins[k];
+
+  switch (g.type) {
+    case GEO_MSH:
+    case GEO_VOXEL:
+    case GEO_DDDSPC:
+      g._nvol = 1;
+      g.ivol.assign(1, 1.0 / (g.width[0] * g.width[1] * g.width[2]));
+      break;
+    case GEO_ZONE:
+    case GEO_ALL:
+      g._nvol = 1;
+      g.ivol.assign(1, g.ivolume);
+      return;
+    case GEO_PLANE:
+      g._nvol = 0;
+      g.ivol.clear();
+      return;
+    case GEO_CYL: {
+      const double pi = 3.141592653589793;
+      const std::uint32_t nr = g.nbins[0];
+      const double dr = g.width[0], dz = g.width[2], rmin = g.lower[0];
+      g._nvol = nr;
+      g.ivol.resize(nr);
+      for (std::uint32_t i = 0; i < nr; ++i) {
+        const double ro = rmin + (i + 1) * dr, ri = rmin + i * dr;
+        g.ivol[i] = 1.0 / (pi * (ro * ro - ri * ri) * dz);
+      }
+      break;
+    }
+    default:
+      return;
+  }
+  jacobs_init(g);
+}
+
+double kv_score_geometry_get_volume(const Geo& g, std::uint64_t bin) {
+  switch (g.type) {
+    case GEO_NONE:
+    case GEO_PLANE:
+      return 0;
+    case GEO_CYL:
+      return g.ivol[bin % g.nbins[0]];
+    case GEO_MSH:
+    case GEO_ZONE:
+    case GEO_VOXEL:
+    case GEO_DDDSPC:
+    case GEO_ALL:
+      return g.ivol.empty() ? 0 : g.ivol[0];
+    default:
+      std::fflush(stdout);
+      std::fprintf(stderr, "*** Error: kv_score_geometry_get_volume() unkown geometry type %i.\n",
+                   g.type);
+      kv_exit(70);
+  }
+}
+
+}  // namespace kv

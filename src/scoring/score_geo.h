@@ -1,0 +1,74 @@
+// Scoring geometries: the geo record, its section reader, its completion
+// before transport and the inverse bin volumes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+struct kv_file;
+
+enum GeoType : std::int32_t {
+  GEO_NONE = 0,
+  GEO_MSH = 1,
+  GEO_CYL = 2,
+  GEO_ZONE = 3,
+  GEO_PLANE = 4,
+  GEO_VOXEL = 5,
+  GEO_DDDSPC = 6,
+  GEO_ALL = 7,
+  GEO_SPHSURF = 8,
+  GEO_CYLSURF = 9,
+};
+
+// Track-splitting work area of one geometry.
+struct Jac {
+  double width[3] = {0, 0, 0};
+  std::int32_t nedges[3] = {0, 0, 0};
+  std::vector<double> edges[3];
+  std::uint64_t ncross[3] = {0, 0, 0};
+  std::vector<double> alpha;
+  std::vector<double> frac;
+  std::vector<std::uint64_t> bins;
+  std::uint64_t nhit = 0;
+  std::uint64_t capacity = 0;
+};
+
+struct Geo {
+  double m44[16] = {};
+  double m44inv[16] = {};
+  double lower[3] = {0, 0, 0};
+  double upper[3] = {0, 0, 0};
+  double theta = 0, phi = 0;
+  double ivolume = 0;
+  double width[3] = {0, 0, 0};
+  std::int32_t unit[3] = {0, 0, 0};
+  std::uint32_t nbins[3] = {1, 1, 1};
+  std::uint64_t elements = 0;
+  std::int64_t bin = 0;
+  std::uint64_t _nvol = 0;
+  std::int32_t zmin = 0, zmax = 0;
+  std::unique_ptr<Jac> jac;
+  std::string name;
+  bool named = false;
+  std::vector<double> ivol;
+  std::uint32_t number = 0;
+  std::int32_t type = GEO_NONE;
+  std::uint8_t equidistant = 1;
+  std::uint8_t state = 0;
+  std::uint8_t used = 0;
+  std::uint8_t csys = 0;
+};
+
+// Type id of a geometry word (case ignored); -1 when the word is unknown.
+int geo_type_id(const std::string& word);
+std::unique_ptr<Geo> geo_init(const std::string& word);
+void geo_parse(kv_file& f, Geo& g, std::uint32_t number);
+Geo* geo_find(const std::string& name, const std::vector<std::unique_ptr<Geo>>& geos);
+void geo_finalize(Geo& g);
+double kv_score_geometry_get_volume(const Geo& g, std::uint64_t bin);
+
+}  // namespace kv

@@ -1,0 +1,285 @@
+#include "scoring/score_jacobs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "common/messages.h"
+#include "scoring/score_api.h"
+#include "scoring/score_transform.h"
+
+namespace kv {
+
+namespace {
+
+inline void list_overflow(const char* msg, const ScrStep& s) {
+  std::printf("%s", msg);
+  print_step(s);
+  std::fflush(stdout);
+  kv_exit(70);
+}
+
+inline double min3(double a, double b, double c) { return std::min(a, std::min(b, c)); }
+
+}  // namespace
+
+void jacobs_init(Geo& g) {
+  g.jac = std::make_unique<Jac>();
+  Jac& j = *g.jac;
+  std::uint64_t cap = 0;
+  for (int k = 0; k < 3; ++k) {
+    j.width[k] = g.nbins[k] ? g.width[k] : 0;
+    j.nedges[k] = static_cast<std::int32_t>(g.nbins[k] + 1);
+    j.edges[k].assign(j.nedges[k], 0.0);
+    cap += j.nedges[k];
+  }
+  if (g.type == GEO_CYL) cap += j.nedges[0];
+  j.capacity = cap;
+  // The Siddon list also holds the entry and exit parameters.
+  j.alpha.assign(cap + 2, 0.0);
+  j.frac.assign(cap + 2, 0.0);
+  j.bins.assign(cap + 2, 0);
+  j.nhit = 0;
+}
+
+int kv_jacobs_msh(Geo& g, const ScrStep& s) {
+  Jac& j = *g.jac;
+  j.nhit = 0;
+  const double st[3] = {s.x0, s.y0, s.z0};
+  const double en[3] = {s.x1, s.y1, s.z1};
+  double d[3], ad[3];
+  double ain = 0, aout = 1;
+  for (int k = 0; k < 3; ++k) {
+    d[k] = en[k] - st[k];
+    if (std::fabs(d[k]) < 1e-9) d[k] = d[k] < 0 ? -1e-9 : 1e-9;
+    ad[k] = std::fabs(d[k]);
+    const double a0 = (g.lower[k] - st[k]) / d[k];
+    const double a1 = (g.upper[k] - st[k]) / d[k];
+    ain = std::max(ain, std::min(a0, a1));
+    aout = std::min(aout, std::max(a0, a1));
+  }
+  if (ain >= aout) return 0;
+
+  std::int64_t i[3], step[3], n[3];
+  double da[3], al[3];
+  for (int k = 0; k < 3; ++k) {
+    n[k] = g.nbins[k];
+    step[k] = d[k] > 0 ? 1 : -1;
+    da[k] = g.width[k] / ad[k];
+    const double p = st[k] + (ain + 1e-9 / ad[k]) * d[k];
+    i[k] = static_cast<std::int64_t>(std::floor((p - g.lower[k]) / g.width[k]));
+    const double a0 = (g.lower[k] + i[k] * g.width[k] - st[k]) / d[k];
+    const double a1 = (g.lower[k] + (i[k] + 1) * g.width[k] - st[k]) / d[k];
+    al[k] = std::max(a0, a1);
+  }
+  auto in_range = [&] {
+    return i[0] >= 0 && i[0] < n[0] && i[1] >= 0 && i[1] < n[1] && i[2] >= 0 && i[2] < n[2];
+  };
+  auto bin = [&] { return static_cast<std::uint64_t>(i[0] + n[0] * (i[1] + n[1] * i[2])); };
+  double ac = ain;
+  std::uint64_t m = 0;
+  for (;;) {
+    if (aout <= min3(al[0], al[1], al[2])) {
+      if (in_range()) {
+        if (m >= j.capacity)
+          list_overflow("Error in kv_jacobs_msh(): index out of bounds after MIN3()\n", s);
+        j.bins[m] = bin();
+        j.frac[m] = aout - ac;
+        ++m;
+      }
+      j.nhit = m;
+      return 1;
+    }
+    int ax;
+    if (al[1] >= al[0] && al[2] > al[0]) ax = 0;
+    else if (al[2] < al[1]) ax = 2;
+    else ax = 1;
+    if (in_range()) {
+      if (m >= j.capacity) list_overflow("Error in kv_jacobs_msh(): index out of bounds.\n", s);
+      j.bins[m] = bin();
+      j.frac[m] = al[ax] - ac;
+      ++m;
+    }
+    ac = al[ax];
+    i[ax] += step[ax];
+    al[ax] += da[ax];
+  }
+}
+
+double jacobs_cyl_radial(double x0, double y0, double rbase, const Jac& jac, const double d[3],
+                         std::int64_t ir, double a, double b, double c0, double alpha_c,
+                         std::int64_t* next_ring) {
+  (void)x0;
+  (void)y0;
+  (void)d;
+  // Both circles of the ring: a segment moving inwards that misses the inner
+  // circle turns and leaves through the outer one.
+  double best = 1e9;
+  for (int k = 0; k < 2; ++k) {
+    const double r = rbase + (ir + k) * jac.width[0];
+    const double disc = b * b - 4 * a * (c0 - r * r);
+    if (disc <= 0) continue;
+    const double q = std::sqrt(disc);
+    const double roots[2] = {(-b - q) / (2 * a), (-b + q) / (2 * a)};
+    for (double t : roots)
+      if (t > alpha_c && t < best) {
+        best = t;
+        // Inwards through a circle into the ring below it, else outwards
+        // into the ring above it.
+        if (next_ring) *next_ring = (2 * a * t + b < 0) ? ir + k - 1 : ir + k;
+      }
+  }
+  return best;
+}
+
+int kv_jacobs_cyl(Geo& g, const ScrStep& s) {
+  Jac& j = *g.jac;
+  j.nhit = 0;
+  const double rmin = g.lower[0], rmax = g.upper[0];
+  const double zlo = g.lower[2], zhi = g.upper[2];
+  const double dr = g.width[0], dzw = g.width[2];
+  const std::int64_t nr = g.nbins[0], nz = g.nbins[2];
+  const double x0 = s.x0, y0 = s.y0, z0 = s.z0;
+  if ((s.z0 < zlo && s.z1 < zlo) || (s.z0 > zhi && s.z1 > zhi)) return 0;
+  const double r0sq = x0 * x0 + y0 * y0, r1sq = s.x1 * s.x1 + s.y1 * s.y1;
+  if (r0sq < rmin * rmin && r1sq < rmin * rmin) return 0;
+
+  double d[3] = {s.x1 - x0, s.y1 - y0, s.z1 - z0};
+  const double a = d[0] * d[0] + d[1] * d[1];
+  const double b = 2 * (x0 * d[0] + y0 * d[1]);
+  const double c0 = r0sq;
+  const double disc = b * b - 4 * a * (c0 - rmax * rmax);
+  if (r0sq > rmax * rmax && r1sq > rmax * rmax) {
+    if (!(disc > 0) || a == 0) return 0;
+    if ((-b - std::sqrt(disc)) / (2 * a) > 1) return 0;
+  }
+  for (int k = 0; k < 3; ++k)
+    if (std::fabs(d[k]) < 1e-9) d[k] = 1e-9;
+
+  const double az0 = (zlo - z0) / d[2], az1 = (zhi - z0) / d[2];
+  const double zs = std::min(az0, az1), ze = std::max(az0, az1);
+  double ain, aout;
+  if (a < 1e-18) {
+    ain = std::max(0.0, zs);
+    aout = std::min(1.0, ze);
+  } else {
+    if (!(disc > 0)) return 0;
+    const double q = std::sqrt(disc);
+    const double t1 = (-b - q) / (2 * a), t2 = (-b + q) / (2 * a);
+    if (t1 > 1 || t2 < 0) return 0;
+    ain = std::max(std::max(0.0, t1), zs);
+    aout = std::min(std::min(1.0, t2), ze);
+  }
+  if (ain >= aout) return 0;
+
+  const double dlen = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  auto ring_at = [&](double t) {
+    const double px = x0 + (t + 1e-9 / dlen) * d[0];
+    const double py = y0 + (t + 1e-9 / dlen) * d[1];
+    return static_cast<std::int64_t>(std::floor((std::sqrt(px * px + py * py) - rmin) / dr));
+  };
+  auto slice_at = [&](double t) {
+    const double pz = z0 + (t + 1e-9 / std::fabs(d[2])) * d[2];
+    return static_cast<std::int64_t>(std::floor((pz - zlo) / dzw));
+  };
+  auto next_z = [&](std::int64_t iz) {
+    const double p0 = (zlo + iz * dzw - z0) / d[2];
+    const double p1 = (zlo + (iz + 1) * dzw - z0) / d[2];
+    return std::max(p0, p1);
+  };
+  std::int64_t ir = ring_at(ain), iz = slice_at(ain), next_ring = ir;
+  double ac = ain;
+  double ar = jacobs_cyl_radial(x0, y0, rmin, j, d, ir, a, b, c0, ac, &next_ring);
+  double azc = next_z(iz);
+  std::uint64_t m = 0;
+  auto append = [&](double len) {
+    if (ir < 0 || ir >= nr || iz < 0 || iz >= nz) return;
+    if (m >= j.capacity) {
+      std::printf("Error in kv_jacobs_cyl(): index out of bounds.\n");
+      print_step(s);
+      std::printf("n, ir, iz: %lu %lu %lu\n", static_cast<unsigned long>(m),
+                  static_cast<unsigned long>(ir), static_cast<unsigned long>(iz));
+      std::fflush(stdout);
+      kv_exit(70);
+    }
+    j.bins[m] = static_cast<std::uint64_t>(iz * nr + ir);
+    j.frac[m] = len;
+    ++m;
+  };
+  while (aout > std::min(ar, azc)) {
+    if (azc < ar) {
+      append(azc - ac);
+      ac = azc;
+      iz += d[2] > 0 ? 1 : -1;
+      azc = next_z(iz);
+    } else {
+      append(ar - ac);
+      ac = ar;
+      ir = next_ring;
+      ar = jacobs_cyl_radial(x0, y0, rmin, j, d, ir, a, b, c0, ac, &next_ring);
+    }
+  }
+  append(aout - ac);
+  j.nhit = m;
+  return 1;
+}
+
+int jacobs_dddspc(Geo& g, const ScrStep& s) {
+  Jac& j = *g.jac;
+  j.nhit = 0;
+  const double st[3] = {s.x0, s.y0, s.z0};
+  const double en[3] = {s.x1, s.y1, s.z1};
+  double d[3];
+  double ain = 0, aout = 1;
+  for (int k = 0; k < 3; ++k) {
+    d[k] = en[k] - st[k];
+    if (std::fabs(d[k]) < 1e-8) d[k] = d[k] < 0 ? -1e-8 : 1e-8;
+    const double a0 = (g.lower[k] - st[k]) / d[k];
+    const double a1 = (g.upper[k] - st[k]) / d[k];
+    ain = std::max(ain, std::min(a0, a1));
+    aout = std::min(aout, std::max(a0, a1));
+  }
+  if (ain >= aout) return 0;
+  // The crossing parameters of each axis, ascending, then merged.
+  std::uint64_t na = 0;
+  j.alpha[na++] = ain;
+  for (int k = 0; k < 3; ++k) {
+    const std::int32_t ne = j.nedges[k];
+    std::uint64_t c = 0;
+    for (std::int32_t e = 0; e < ne; ++e) {
+      const std::int32_t idx = d[k] > 0 ? e : ne - 1 - e;
+      const double t = (g.lower[k] + idx * g.width[k] - st[k]) / d[k];
+      if (t > ain && t < aout) j.edges[k][c++] = t;
+    }
+    j.ncross[k] = c;
+  }
+  // Three-way merge of the sorted per-axis lists.
+  std::uint64_t p[3] = {0, 0, 0};
+  for (;;) {
+    int best = -1;
+    for (int k = 0; k < 3; ++k)
+      if (p[k] < j.ncross[k] && (best < 0 || j.edges[k][p[k]] < j.edges[best][p[best]])) best = k;
+    if (best < 0) break;
+    j.alpha[na++] = j.edges[best][p[best]++];
+  }
+  j.alpha[na++] = aout;
+  // Neighbours closer than 1e-8 are one crossing.
+  std::uint64_t w = 1;
+  for (std::uint64_t i = 1; i < na; ++i)
+    if (j.alpha[i] - j.alpha[w - 1] >= 1e-8) j.alpha[w++] = j.alpha[i];
+  if (w > 1 && aout - j.alpha[w - 1] > 0 && j.alpha[w - 1] != aout) j.alpha[w - 1] = aout;
+  std::uint64_t m = 0;
+  for (std::uint64_t i = 0; i + 1 < w; ++i) {
+    const double mid = 0.5 * (j.alpha[i] + j.alpha[i + 1]);
+    std::int64_t ix[3];
+    for (int k = 0; k < 3; ++k)
+      ix[k] = static_cast<std::int64_t>((mid * d[k] + st[k] - g.lower[k]) / g.width[k]);
+    j.frac[m] = j.alpha[i + 1] - j.alpha[i];
+    j.bins[m] = static_cast<std::uint64_t>(ix[0] + g.nbins[0] * (ix[1] + g.nbins[1] * ix[2]));
+    ++m;
+  }
+  j.nhit = m;
+  return 1;
+}
+
+}  // namespace kv
