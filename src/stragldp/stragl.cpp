@@ -1,0 +1,182 @@
+#include "stragldp/stragl.h"
+
+#include <algorithm>
+
+#include "common/fio.h"
+#include "common/messages.h"
+#include "main/beamdat.h"
+#include "microdhi/medcom.h"
+#include "microdhi/slots.h"
+#include "scoring/hooks_standin.h"
+#include "stragldp/vavmol_standin.h"
+#include "stragldp/scat.h"
+#include "transport/direction.h"
+#include "transport/partree.h"
+
+namespace kv {
+
+double nucleons(const int& jpart) {
+  switch (jpart) {
+    case 21: return 2.0;
+    case 22: case 23: return 3.0;
+    case 24: return 4.0;
+    case 25: return APROJ;
+    default: return 1.0;
+  }
+}
+
+void prepstr(const int& jpart, const double& t, const int& med) {
+  StrPar& p = strpar;
+  p.Zbar = medpar(1, med);
+  p.Abar = medpar(2, med);
+  p.rho = msdir.rho;
+  // Local over nominal density: 1 outside CT zones. The radiation length and
+  // the range column follow the local density.
+  const double d = p.rho / static_cast<double>(medcom.rhomed(med));
+  p.X0 = medpar(4, med) / d;
+  p.JPART = jpart;
+  p.T = t;
+  p.M = rmass(jpart);
+  p.z = rcharge(jpart);
+  p.MED = med;
+  p.N = kNTr;
+  const double* col = &stptab.ranmac(1, lpartz(jpart), med);
+  for (int i = 1; i <= kNTr; ++i) {
+    p.er(i) = stptab.tr(i);
+    p.ranstr(i) = col[i - 1] / d;
+  }
+  initmol(med);
+}
+
+namespace {
+
+// Residual range at energy e and energy at residual range r.
+double range_of(double e) { return fquint(e, strpar.er.data(), strpar.ranstr.data(), strpar.N); }
+double energy_of(double r) { return fquint(r, strpar.ranstr.data(), strpar.er.data(), strpar.N); }
+
+void store_end(double tout, int mstate, double x, double y, double z, double ct, double sp,
+               double cp) {
+  StrOut& o = strout;
+  o.TOUT = tout;
+  o.MSTATE = mstate;
+  o.xp = x;
+  o.yp = y;
+  o.zp = z;
+  o.ct = ct;
+  o.sp = sp;
+  o.cp = cp;
+}
+
+// Turns (ct, sp, cp) of the flight frame by a deflection given relative to
+// it and returns the laboratory direction cosines.
+void to_lab(double ct1, double sp1, double cp1, double& ux, double& uy, double& uz) {
+  double r, ct0, sp0, cp0;
+  decarsdp(msdir.dir(1), msdir.dir(2), msdir.dir(3), r, ct0, sp0, cp0);
+  double ct, sp, cp, st;
+  subrotdp(ct0, sp0, cp0, ct1, sp1, cp1, ct, sp, cp, st);
+  ux = st * cp;
+  uy = st * sp;
+  uz = ct;
+}
+
+}  // namespace
+
+void stragl(const double& tcut, const double& s, const int& score) {
+  const double t = strpar.T;
+  if (tcut >= t) {
+    store_end(t, 4, 0, 0, 0, 1, 0, 1);
+    return;
+  }
+  if (s <= 0.0) {
+    store_end(t, 3, 0, 0, 0, 1, 0, 1);
+    return;
+  }
+  const double a = nucleons(strpar.JPART);
+  const double deltae = beamopts.DELTAE;
+  const double demin = beamopts.DEMIN;
+  const double ethr = tcut / (1.0 - deltae);
+  double e = t;
+  double ct = 1.0, sp = 0.0, cp = 1.0, st = 0.0;
+  double x = 0.0, y = 0.0, z = 0.0;
+
+  while (e > ethr && e > demin) {
+    const double e1 = std::min(e - demin, (1.0 - deltae) * e);
+    double ri = range_of(e);
+    double ri1 = range_of(e1);
+    if (ri < 0.0) [[unlikely]] {
+      kv_log(fmt("(' STRAGL Diagnostic: Negative range, NUMTRE=',I10,' RI=',F11.7,'   TI=',F11.7)",
+                 {NUMTRE, ri, e}));
+      ri = 0.0;
+    }
+    if (ri1 < 0.0) [[unlikely]] {
+      kv_log(fmt("(' STRAGL Diagnostic: Negative range, NUMTRE=',I10,' RI1=',F11.7,'   TI1AV=',F11.7)",
+                 {NUMTRE, ri1, e1}));
+      ri1 = 0.0;
+    }
+    const double ds = ri - ri1;
+    const double de = e - e1;
+    double ep, dx, dy, cts, sps, cps;
+    if (z + ct * ds >= s) {
+      // The last, partial sub-step ends on the requested advance.
+      const double dsp = (s - z) / ct;
+      double e2 = energy_of(ri - dsp);
+      if (e2 < 0.0) [[unlikely]] {
+        kv_log(fmt("(' STRAGL Diagnostic: NUMTRE=',I10,'  TI1AVT=',F7.4)", {NUMTRE, e2}));
+        e2 = 0.0;
+      }
+      scat(e, dsp, e - e2, ep, dx, dy, cts, sps, cps);
+      x += st * cp * dsp + dx;
+      y += st * sp * dsp + dy;
+      z = s;
+      subrotdp(ct, sp, cp, cts, sps, cps, ct, sp, cp, st);
+      if (score == 1) kv_score_step(a, e - ep, e, dsp, z, x, y, z);
+      store_end(ep, 3, x, y, z, ct, sp, cp);
+      return;
+    }
+    scat(e, ds, de, ep, dx, dy, cts, sps, cps);
+    x += st * cp * ds + dx;
+    y += st * sp * ds + dy;
+    z += ct * ds;
+    subrotdp(ct, sp, cp, cts, sps, cps, ct, sp, cp, st);
+    if (score == 1) kv_score_step(a, e - ep, e, ds, z, x, y, z);
+    e = ep;
+  }
+
+  // No further full sub-step: the residual range is gone straight, without
+  // scattering.
+  const double ri = std::max(range_of(e), 0.0);
+  double tout, dep, path;
+  int mstate;
+  if (z + ct * ri >= s) {
+    // It reaches the requested advance with the energy left over its
+    // residual range; only what it loses on the way is deposited, over the
+    // path it really goes.
+    path = (s - z) / ct;
+    mstate = 3;
+    tout = std::max(tcut, energy_of((z + ct * ri - s) / ct));
+    z = s;
+    dep = e - tout;
+  } else {
+    path = ri;
+    mstate = 4;
+    tout = tcut;
+    z += ct * ri;
+    dep = e;
+  }
+  if (score == 1) kv_score_step(a, dep, e, path, z, x, y, z);
+  store_end(tout, mstate, x, y, z, ct, sp, cp);
+}
+
+void muldi1() {
+  const StrOut& o = strout;
+  double r, ct1 = 1.0, sp1 = 0.0, cp1 = 1.0;
+  if (o.xp != 0.0 || o.yp != 0.0 || o.zp != 0.0) decarsdp(o.xp, o.yp, o.zp, r, ct1, sp1, cp1);
+  to_lab(ct1, sp1, cp1, msdir.dir(4), msdir.dir(5), msdir.dir(6));
+}
+
+void muldi2() {
+  const StrOut& o = strout;
+  to_lab(o.ct, o.sp, o.cp, msdir.dir(7), msdir.dir(8), msdir.dir(9));
+}
+
+}  // namespace kv
