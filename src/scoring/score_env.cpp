@@ -3,6 +3,7 @@
 #include "main/beamdat.h"
 #include "microdhi/dedx_wrap.h"
 #include "random/ranshi.h"
+#include "stragldp/stragl.h"
 #include "scoring/score_geo.h"
 
 namespace kv {
@@ -23,9 +24,8 @@ int zmed_standin(int) { return 1000; }
 int zmedxyz_standin(double, double, double, int) { return 1000; }
 float rhoxyz_standin(double, double, double, int) { return 0.f; }
 int zone_standin(double, double, double, double, double, double) { return 0; }
-void flight_dir_standin(double dir[3]) {
-  dir[0] = dir[1] = 0;
-  dir[2] = 1;
+void flight_dir(double dir[3]) {
+  for (int i = 0; i < 3; ++i) dir[i] = msdir.dir(i + 1);
 }
 int nprim_current() { return current_primary; }
 double mdedx(double e, int jpart, int med, int z, int a) { return kv_mdedx_wrap(e, jpart, med, z, a); }
@@ -83,7 +83,7 @@ ScoreRunInfo run_info() {
 
 ScoreEnv score_env_default() {
   return ScoreEnv{track_standin,  rho_cur_standin, zmed_standin,       zmedxyz_standin,
-                  rhoxyz_standin, zone_standin,    flight_dir_standin, nprim_current,
+                  rhoxyz_standin, zone_standin,    flight_dir,         nprim_current,
                   mdedx,          range,           setup_voxel_standin};
 }
 

@@ -12,8 +12,10 @@
 #include "scoring/score_engine.h"
 #include "scoring/score_env.h"
 #include "scoring/score_finalize.h"
+#include "scoring/score_recorder.h"
 #include "scoring/score_save.h"
 #include "scoring/score_transform.h"
+#include "stragldp/stragl.h"
 #include "transport/partree.h"
 
 namespace kv {
@@ -38,6 +40,7 @@ void fill_particle(int jpart) {
 
 int kv_score_prep(const int& medium, const double& x, const double& y, const double& z,
                   const int& jpart) {
+  if (score_recorder.active) score_record_prep(medium, x, y, z, jpart);
   if (runopts.legacydet) {
     prepscr(medium, x, y, z, jpart);
     return 1;
@@ -62,6 +65,10 @@ int kv_score_prep(const int& medium, const double& x, const double& y, const dou
 
 int kv_score_step(const double& a1, const double& a2, const double& a3, const double& a4,
                   const double& a5, const double& a6, const double& a7, const double& a8) {
+  if (score_recorder.active) {
+    const double a[8] = {a1, a2, a3, a4, a5, a6, a7, a8};
+    score_record_step(a);
+  }
   if (runopts.legacydet) {
     scoreline(a1, a2, a3, a4, a5, a6, a7, a8);
     return 1;
