@@ -1010,6 +1010,7 @@ bool TextFile::open(const std::string& path, Mode mode) {
   fp_ = std::fopen(path.c_str(), m);
   path_ = path;
   line_ = 0;
+  at_end_ = false;
   last_ = Last::none;
   return fp_ != nullptr;
 }
@@ -1036,7 +1037,10 @@ bool TextFile::read_line(std::string& line) {
     if (c == '\n') break;
     line.push_back(static_cast<char>(c));
   }
-  if (!any) return false;
+  if (!any) {
+    at_end_ = true;
+    return false;
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++line_;
   return true;
@@ -1084,6 +1088,7 @@ void TextFile::rewind() {
   std::fflush(fp_);
   std::rewind(fp_);
   line_ = 0;
+  at_end_ = false;
   last_ = Last::none;
 }
 
@@ -1091,11 +1096,12 @@ void TextFile::flush() {
   if (fp_) std::fflush(fp_);
 }
 
-void TextFile::close(bool keep) {
-  if (!fp_) return;
-  std::fclose(fp_);
+bool TextFile::close(bool keep) {
+  if (!fp_) return true;
+  bool ok = std::fclose(fp_) == 0;
   fp_ = nullptr;
-  if (!keep) std::remove(path_.c_str());
+  if (!keep && std::remove(path_.c_str()) != 0) ok = false;
+  return ok;
 }
 
 bool read_binary_file(const std::string& path, std::vector<unsigned char>& bytes) {

@@ -172,6 +172,8 @@ class TextFile {
   bool is_open() const { return fp_ != nullptr; }
   const std::string& path() const { return path_; }
   long line_number() const { return line_; }
+  // True once a read has met the end of the file (until rewind or open).
+  bool at_end() const { return at_end_; }
 
   // Next line without its line end; false at end of file.
   bool read_line(std::string& line);
@@ -199,7 +201,8 @@ class TextFile {
 
   void rewind();
   void flush();
-  void close(bool keep = true);
+  // False when closing (or deleting with keep false) failed.
+  bool close(bool keep = true);
 
  private:
   void to_read();
@@ -209,6 +212,7 @@ class TextFile {
   std::FILE* fp_ = nullptr;
   std::string path_;
   long line_ = 0;
+  bool at_end_ = false;
   enum class Last { none, read, write } last_ = Last::none;
 };
 

@@ -219,6 +219,26 @@ TEST(TextFile, ReadRewindAppendAndDelete) {
   EXPECT_FALSE(TextFile().open(dir + "scratch", TextFile::Mode::read));
 }
 
+TEST(TextFile, EndOfFileFlagAndCloseResult) {
+  const std::string dir = kvtest::temp_dir("fio");
+  kvtest::write_file(dir + "two", "a\n\n");
+  TextFile f;
+  ASSERT_TRUE(f.open(dir + "two", TextFile::Mode::read));
+  std::string line;
+  ASSERT_TRUE(f.read_line(line));
+  ASSERT_TRUE(f.read_line(line));  // a blank line is not the end
+  EXPECT_FALSE(f.at_end());
+  EXPECT_FALSE(f.read_line(line));
+  EXPECT_TRUE(f.at_end());
+  f.rewind();
+  EXPECT_FALSE(f.at_end());
+  EXPECT_TRUE(f.close(false));
+  EXPECT_TRUE(f.close());  // closing a closed file does nothing
+  ASSERT_TRUE(f.open(dir + "gone", TextFile::Mode::write));
+  std::remove((dir + "gone").c_str());
+  EXPECT_FALSE(f.close(false));  // the file to delete is no longer there
+}
+
 TEST(TextFile, ReadErrorNamesFileLineAndText) {
   const std::string dir = kvtest::temp_dir("fio");
   kvtest::write_file(dir + "cards", "  12\n  1x\n");
