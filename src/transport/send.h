@@ -44,4 +44,24 @@ struct SendCnt {
 };
 inline SendCnt sendcnt;
 
+// KSTATE of the parent's end line while send runs (1 after an elastic
+// collision, whose products keep the parent's generation).
+inline int KSTPAR = 0;
+
+// Distributes spt and snu for the end line LINE2+1 of the current particle
+// into the tree and the stores and advances LINE2 and the store counters;
+// status 1 after an overflow or an unexpected end state (the history is then
+// restarted).
+void send(int& status);
+// Writes product row i of spt as tree line e (mode 1, and any mode outside
+// 2-9) or as entry e of store 2 sourn, 3 sourg, 4 semin, 5 sepls, 6 snuel,
+// 7 sanue, 8 snumu, 9 sanum.
+void sendpr(const int& i, const int& e, const int& mode);
+// Writes row j of snu as the residual-nucleus line l.
+void sendnu(const int& j, const int& l);
+// Turns the secondary residual nuclei of lines f..g that move fast enough
+// into waiting heavy ions (c..d are the product lines that follow them);
+// inserted is 1 when a placeholder line was inserted at f, else 0.
+void nucpar(const int& f, const int& g, const int& c, const int& d, int& inserted);
+
 }  // namespace kv
