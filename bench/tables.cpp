@@ -1,53 +1,53 @@
 // Time to build the stopping-power, range and optical-depth tables of every
-// particle type and reference ion for five media, and one scorer lookup.
+// light particle type and reference ion for a mat.dat of five media, and
+// one scorer lookup.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "common/fio.h"
+#include "control/log.h"
 #include "main/beamdat.h"
+#include "main/parlev.h"
+#include "microdhi/crosec.h"
 #include "microdhi/dedx_wrap.h"
-#include "microdhi/eltab.h"
-#include "microdhi/medcom.h"
+#include "microdhi/matdat.h"
 #include "microdhi/stptab.h"
+#include "transport/partree.h"
 
 namespace {
 
 using namespace kv;
 
-struct Part {
-  int k;     // row of the element table
-  float n;   // relative number of atoms
-};
+const char* kMatDat =
+    "MEDIUM 1\nICRU 276\nEND\n"                                 // water
+    "MEDIUM 2\nICRU 223\nEND\n"                                 // PMMA
+    "MEDIUM 3\nICRU 119\nEND\n"                                 // compact bone
+    "MEDIUM 4\nSTATE 0\nRHO 2.699\nNUCLID 13 1\nEND\n"          // aluminium
+    "MEDIUM 5\nICRU 104\nEND\n";                                // air
 
-// A medium of NUCLID elements at density rho, as mat.dat's END forms it.
-void add_medium(float rho, std::initializer_list<Part> parts) {
-  const int m = ++medcom.NUMMED;
-  float s = 0;
-  for (const Part& p : parts) s += p.n * eltab.atwei(p.k);
-  int j = 0;
-  for (const Part& p : parts) {
-    ++j;
-    auto& e = medcom.elmix;
-    e(kElNcl, j, m) = static_cast<float>(p.k);
-    e(kElConc, j, m) = p.n * rho * 6.022169e-4f / s;
-    e(kElRho, j, m) = p.n * eltab.atwei(p.k) * rho / s;
-    e(kElZ, j, m) = eltab.znuc(p.k);
-    e(kElA, j, m) = eltab.atwei(p.k);
-    e(kElRhoEl, j, m) = eltab.rhoel(p.k);
-    e(kElI, j, m) = eltab.ivalcon(p.k);
-    e(kElX0, j, m) = eltab.radlen(p.k);
-  }
-  medcom.nelemd(2, m) = j;
-  medcom.rhomed(m) = rho;
-}
-
+// Reads the five media and builds their cross sections, as the set-up does
+// before the stopping tables.
 void five_media() {
-  medcom = MedCom{};
-  add_medium(1.0f, {{1, 2}, {8, 1}});                   // water
-  add_medium(1.19f, {{1, 8}, {6, 5}, {8, 2}});          // PMMA
-  add_medium(1.85f, {{1, 6}, {6, 3}, {8, 11}, {20, 4}, {15, 2}});  // bone-like
-  add_medium(2.699f, {{13, 1}});                        // aluminium
-  add_medium(1.205e-3f, {{7, 78}, {8, 21}, {18, 1}});   // air
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const auto path = std::filesystem::temp_directory_path() / "kv_bench_tables_mat.dat";
+  if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+    std::fputs(kMatDat, f);
+    std::fclose(f);
+  }
+  TextFile unit;
+  if (!unit.open(path.string(), TextFile::Mode::read)) return;
+  kv_log_set_level(0);
+  inlevr();
+  inmacr2(unit);
+  std::filesystem::remove(path);
   beamsrc.A = 12;
   beamsrc.Z = 6;
+  calmac(0);
 }
 
 void BM_AllTablesFiveMedia(benchmark::State& state) {
@@ -59,6 +59,22 @@ void BM_AllTablesFiveMedia(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AllTablesFiveMedia)->Unit(benchmark::kMillisecond);
+
+// The heavy-ion slot before a flight of C-11: the reference C-12 range
+// rescaled and the optical depth recomputed.
+void BM_HeavySlotOtherIsotope(benchmark::State& state) {
+  five_media();
+  allions(0);
+  APROJ = 11;
+  ZPROJ = 6;
+  calmhi(0);
+  for (auto _ : state) {
+    ropthi_forget();
+    ropthi20(0);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_HeavySlotOtherIsotope)->Unit(benchmark::kMicrosecond);
 
 void BM_StoppingPowerLookup(benchmark::State& state) {
   five_media();

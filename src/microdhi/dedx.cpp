@@ -171,26 +171,44 @@ double dedxmd(const int& jpart, const float& t, const int& m) {
   return s;
 }
 
-double rt1t2(const int& jpart, const int& m, const double& t1, const double& t2) {
-  if (t1 == t2) return 0.0;
+namespace {
+
+// The Gauss-Legendre sums of one interval: path length into r when asked,
+// optical depth into o when asked and the type has cross sections. Both
+// share the stopping power at each node.
+void interval(int jpart, int m, double t1, double t2, double* r, double* o) {
+  if (r) *r = 0.0;
+  if (o) *o = 0.0;
+  if (o && lpart(jpart) < 0) o = nullptr;
+  if (t1 == t2 || (!r && !o)) return;
   const double mid = (t1 + t2) / 2.0, half = (t2 - t1) / 2.0;
-  double s = 0.0;
+  double sr = 0.0, so = 0.0;
   for (int k = 0; k < 5; ++k) {
     const float tk = static_cast<float>(mid + kGaussX[k] * half);
-    s += kGaussW[k] / dedxmd(jpart, tk, m);
+    const double s = dedxmd(jpart, tk, m);
+    sr += kGaussW[k] / s;
+    if (o) so += kGaussW[k] * static_cast<double>(macros(jpart, tk, m)) / s;
   }
-  return half * s;
+  if (r) *r = half * sr;
+  if (o) *o = half * so;
+}
+
+}  // namespace
+
+double rt1t2(const int& jpart, const int& m, const double& t1, const double& t2) {
+  double r;
+  interval(jpart, m, t1, t2, &r, nullptr);
+  return r;
 }
 
 double opt1t2(const int& jpart, const int& m, const double& t1, const double& t2) {
-  if (lpart(jpart) < 0 || t1 == t2) return 0.0;
-  const double mid = (t1 + t2) / 2.0, half = (t2 - t1) / 2.0;
-  double s = 0.0;
-  for (int k = 0; k < 5; ++k) {
-    const float tk = static_cast<float>(mid + kGaussX[k] * half);
-    s += kGaussW[k] * static_cast<double>(macros(jpart, tk, m)) / dedxmd(jpart, tk, m);
-  }
-  return half * s;
+  double o;
+  interval(jpart, m, t1, t2, nullptr, &o);
+  return o;
+}
+
+void rtopt1t2(const int& jpart, const int& m, const double& t1, const double& t2, double& r, double& o) {
+  interval(jpart, m, t1, t2, &r, &o);
 }
 
 }  // namespace kv

@@ -48,6 +48,9 @@ double dedxmd(const int& jpart, const float& t, const int& m);
 // medium m; the optical depth is 0 for a type without cross sections.
 double rt1t2(const int& jpart, const int& m, const double& t1, const double& t2);
 double opt1t2(const int& jpart, const int& m, const double& t1, const double& t2);
+// Both at once, from the same stopping powers (the same values as the two
+// calls, at about half the cost).
+void rtopt1t2(const int& jpart, const int& m, const double& t1, const double& t2, double& r, double& o);
 
 // The five-point Gauss-Legendre rule on [-1, 1] shared by every interval
 // integral of the tables (single-precision nodes and weights).

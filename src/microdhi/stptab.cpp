@@ -102,8 +102,7 @@ void stp_build(int jpart, double a, int m, double* ran, double* opt, double* stp
   r[0] = o[0] = 0.0;
   for (int j = 2; j <= kNTr; ++j) {
     const double e1 = a * tr(j - 1), e2 = a * tr(j);
-    r[j - 1] = rt1t2(jpart, m, e1, e2);
-    o[j - 1] = opt1t2(jpart, m, e1, e2);
+    rtopt1t2(jpart, m, e1, e2, r[j - 1], o[j - 1]);
   }
   for (int j = 2; j <= kNTr; ++j) {
     r[j - 1] += r[j - 2];

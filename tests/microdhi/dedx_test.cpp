@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "microdhi/crosec.h"
 #include "microdhi/medcom.h"
 #include "microdhi/stptab.h"
 #include "microdhi/stp_water.h"
@@ -102,6 +103,15 @@ struct Medium {
     for (int i = 1; i < n; ++i) sum += (i % 2 ? 4.0 : 2.0) * f(i * h);
     return sum * h / 3.0;
   }
+  // Optical depth: the integral of the macroscopic cross section over S.
+  double depth(int m, double t) const {
+    const int n = 20000;
+    const double h = t / n;
+    auto f = [&](double e) { return e == 0.0 ? 0.0 : macros(2, static_cast<float>(e), m) / s(e); };
+    double sum = f(0.0) + f(t);
+    for (int i = 1; i < n; ++i) sum += (i % 2 ? 4.0 : 2.0) * f(i * h);
+    return sum * h / 3.0;
+  }
 };
 
 }  // namespace ref
@@ -118,7 +128,8 @@ struct DedxTest : ::testing::Test {
 
 // Both forms of liquid water (atom numbers and ICRU mass fractions), from
 // the formula directly and from the tables.
-TEST_F(DedxTest, ProtonStoppingAndRangeInWaterMatchIndependentFormulas) {
+TEST_F(DedxTest, ProtonStoppingRangeAndDepthInWaterMatchIndependentFormulas) {
+  calmac(0);
   roptpr(0);
   for (int m = 1; m <= 2; ++m) {
     SCOPED_TRACE(m);
@@ -134,6 +145,9 @@ TEST_F(DedxTest, ProtonStoppingAndRangeInWaterMatchIndependentFormulas) {
       SCOPED_TRACE(t);
       const double want = w.range(t);
       EXPECT_NEAR(stptab.ranmac(grid_index(t), 1, m), want, 0.01 * want);
+      const double depth = w.depth(m, t);
+      EXPECT_GT(depth, 0.0);
+      EXPECT_NEAR(stptab.optmac(grid_index(t), 1, m), depth, 0.01 * depth);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "microdhi/crosec.h"
 #include "microdhi/medcom.h"
 #include "microdhi/stp_print.h"
 #include "microdhi/stp_water.h"
@@ -13,9 +14,12 @@
 namespace kv {
 namespace {
 
+// The ion of the next flight, with its cross sections as the flight builds
+// them.
 void set_ion(float a, float z) {
   APROJ = a;
   ZPROJ = z;
+  calmhi(0);
 }
 
 // One medium's column of slot 13 against a reference-ion column times f.
@@ -46,6 +50,9 @@ TEST_F(HeavySlot, ReferenceIonsAreCopiedOtherIsotopesRescaled) {
   for (int m = 1; m <= 2; ++m) {
     expect_slot(m, 6, 11.f / 12.f, false);
     EXPECT_EQ(stptab.optmac(1, 13, m), 0.0);
+    // Shorter range (11/12) and its own, slightly smaller cross sections.
+    EXPECT_GT(stptab.optmac(kNTr, 13, m), 0.8 * iontab.opion(kNTr, 6, m));
+    EXPECT_LT(stptab.optmac(kNTr, 13, m), 11.0 / 12.0 * iontab.opion(kNTr, 6, m));
   }
 
   set_ion(40, 19);  // K-40 against the reference K-39

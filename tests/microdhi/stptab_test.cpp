@@ -78,11 +78,13 @@ TEST_F(StpTables, RangeAndOpticalDepthStartAtZero) {
       EXPECT_EQ(stptab.ranmac(1, s, m), 0.0) << s;
       EXPECT_EQ(stptab.optmac(1, s, m), 0.0) << s;
       EXPECT_GT(stptab.ranmac(2, s, m), 0.0) << s;
+      if (s != 7 && s != 8) EXPECT_GT(stptab.optmac(kNTr, s, m), 0.0) << s;
     }
     for (int z = 1; z <= kNRefIon; ++z) {
       EXPECT_EQ(iontab.ranion(1, z, m), 0.0) << z;
       EXPECT_EQ(iontab.opion(1, z, m), 0.0) << z;
       EXPECT_GT(iontab.ranion(2, z, m), 0.0) << z;
+      EXPECT_GT(iontab.opion(kNTr, z, m), 0.0) << z;
     }
   }
 }
