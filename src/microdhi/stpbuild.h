@@ -23,5 +23,10 @@ void stp_log_lines(std::initializer_list<const char*> lines);
 
 // Column headers and the rows of the printed energies of one table.
 void stp_print_table(const double* stp, const double* ran, const double* opt);
+// The rows alone.
+void stp_print_rows(const double* stp, const double* ran, const double* opt);
+// The title line of the light-type slot (proton, pions, deuteron, triton,
+// He-3, alpha); nothing for the other slots.
+void stp_print_title(int slot);
 
 }  // namespace kv

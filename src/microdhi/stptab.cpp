@@ -122,11 +122,20 @@ void stp_log_lines(std::initializer_list<const char*> lines) {
   for (const char* l : lines) kv_log(l);
 }
 
+void stp_print_rows(const double* stp, const double* ran, const double* opt) {
+  for (int i = 1; i <= kNTr; ++i)
+    if (nw(i)) kv_log(fmt("(4E12.4)", {stptab.tr(i), stp[i - 1], ran[i - 1], opt[i - 1]}));
+}
+
 void stp_print_table(const double* stp, const double* ran, const double* opt) {
   kv_log("    E(MeV/A)    dE/dX(E)    Range(E)   Opt Depth");
   kv_log(fmt("(12X,'  MeV*cm^2/g          cm  (unitless)')"));
-  for (int i = 1; i <= kNTr; ++i)
-    if (nw(i)) kv_log(fmt("(4E12.4)", {stptab.tr(i), stp[i - 1], ran[i - 1], opt[i - 1]}));
+  stp_print_rows(stp, ran, opt);
+}
+
+void stp_print_title(int slot) {
+  for (const Title& ti : kTitles)
+    if (ti.slot == slot) kv_log(fmt(ti.format));
 }
 
 void roptpr(const int& iprint) {
@@ -153,7 +162,7 @@ void roptpr(const int& iprint) {
     for (const Title& ti : kTitles) {
       if (!first) kv_log("");
       first = false;
-      kv_log(fmt(ti.format));
+      stp_print_title(ti.slot);
       stp_print_table(&t.dedxrd(1, ti.slot, m), &t.ranmac(1, ti.slot, m), &t.optmac(1, ti.slot, m));
     }
   }
