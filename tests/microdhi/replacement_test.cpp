@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/fio.h"
+#include "microdhi/matdat.h"
 #include "microdhi/medcom.h"
 #include "microdhi/stp_print.h"
 #include "microdhi/stp_water.h"
@@ -167,6 +169,26 @@ TEST_F(Replacement, FileColumnsReplaceTheTablesAndJoinTheBuiltInOnesAtBothEnds) 
   ZPROJ = 6;
   ropthi20(0);
   for (int i = 1; i <= kNTr; ++i) ASSERT_EQ(stptab.ranmac(i, 13, 1), iontab.ranion(i, 6, 1));
+}
+
+// mat.dat's LOADDEDX names the table to load.
+TEST_F(Replacement, LoadDedxOfMatDatSelectsTheMedium) {
+  const std::string mat = dir + "mat.dat";
+  kvtest::write_file(mat,
+                     "MEDIUM 1\nSTATE 2\nRHO 1.0\nNUCLID 1 2\nNUCLID 8 1\nEND\n"
+                     "MEDIUM 2\nICRU 276\nLOADDEDX\nEND\n");
+  TextFile f;
+  ASSERT_TRUE(f.open(mat, TextFile::Mode::read));
+  kvtest::capture_stdout([&] { inmacr2(f); });
+  ASSERT_EQ(medset.icru_dedx(1), 0);
+  ASSERT_EQ(medset.icru_dedx(2), 276);
+  write_table(join(table_lines()));
+  const auto lines = run();
+  EXPECT_EQ(irepl(1), 0);
+  EXPECT_EQ(irepl(2), 1);
+  EXPECT_TRUE(has(lines, "     MEDIUM No. 2, ICRU ID=276"));
+  EXPECT_DOUBLE_EQ(iontab.stpion(201, 6, 2), kScale * ion0->stpion(201, 6, 1));
+  expect_builtin(1);
 }
 
 TEST_F(Replacement, SetUpLinesAndPrintout) {
