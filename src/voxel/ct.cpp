@@ -29,7 +29,7 @@ std::int16_t hu2idx(const std::int16_t& hu) {
 
 float hu2rho(const std::int16_t& hu) {
   const float h = hu;
-  if (hu < -1000) return 0.00121f;
+  if (hu < -1000) return 0.0012099743f;  // the -1000 end of the next piece
   if (hu <= -98) return 0.0010297f * h + 1.03091f;
   if (hu <= 14) return 0.000893f * h + 1.018f;
   if (hu <= 23) return 1.03f;

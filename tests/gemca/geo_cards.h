@@ -60,16 +60,19 @@ inline std::string media(const std::vector<int>& med) {
   return s;
 }
 
-// Writes geo.dat into a fresh directory (also the working directory) and
-// reads it; the captured output and status.
-inline kvtest::Captured load(const std::string& text, const std::string& tag = "geo") {
-  const std::string dir = kvtest::temp_dir(tag);
+// Writes geo.dat into the directory (also the working directory) and reads
+// it; the captured output and status.
+inline kvtest::Captured load_in(const std::string& dir, const std::string& text) {
   kvtest::write_file(dir + "geo.dat", text);
   kv::filenames.workdir.set_nul(dir);
   kv::filenames.geofile.set_nul(dir + "geo.dat");
   kv::filenames.for017file.set_nul(dir + "for017");
   kv::gtrack_reset();
   return kvtest::capture_stdout([] { kv::geoini(); });
+}
+// The same in a fresh directory.
+inline kvtest::Captured load(const std::string& text, const std::string& tag = "geo") {
+  return load_in(kvtest::temp_dir(tag), text);
 }
 
 // Loads a geometry that must be valid.
