@@ -47,17 +47,29 @@ bool busy_takpar = false, busy_sens = false, busy_close = false;
 
 }  // namespace
 
+// Every word of the tables is 0 after clear. The tables are written only at
+// lines below their counters (plus the end line of a flight and the end
+// markers), and counters only grow between a clear and the next one, so
+// zeroing up to the counters of the history just ended is enough: the rest
+// is still 0. The first call of the run zeroes everything.
 void clear() {
-  tree.fill(0.f);
-  itree.fill(0);
+  static bool first = true;
+  const TreeCtl& t = treectl;
+  auto upto = [&](int counter, int size) { return first ? size : std::clamp(counter + 2, 1, size); };
+  const int lt = upto(t.LINE2, kTreeLines);
+  std::fill(&tree(1, 1), &tree(1, 1) + 15 * lt, 0.f);
+  std::fill(&itree(1, 1), &itree(1, 1) + 7 * lt, 0);
   for (Store s : stores()) {
-    std::fill(s.r, s.r + 13 * s.size, 0.f);
-    std::fill(s.i, s.i + 7 * s.size, 0);
+    const int n = upto(*s.counter, s.size);
+    std::fill(s.r, s.r + 13 * n, 0.f);
+    std::fill(s.i, s.i + 7 * n, 0);
   }
-  tran.fill(0.0);
-  itran.fill(0);
+  const int ls = upto(t.NSTRAN, kStepLines);
+  std::fill(&tran(1, 1), &tran(1, 1) + 5 * ls, 0.0);
+  std::fill(&itran(1, 1), &itran(1, 1) + 6 * ls, 0);
   wp.fill(0.f);
   iwp.fill(0);
+  first = false;
 }
 
 void establ() {
