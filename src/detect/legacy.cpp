@@ -4,7 +4,6 @@ namespace kv {
 
 // The legacy detectors are not built yet: nothing is read or written.
 void initdet() {}
-void scorefrag() {}
 void savedet(const int&) {}
 int savebdo() { return 1; }
 
