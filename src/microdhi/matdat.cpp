@@ -345,7 +345,9 @@ void readvoxmed() {
       const float p = ct_sch01(2 + i, r);
       if (p <= 0.0f) continue;
       ++n;
-      set_element(n, m, ct_sch01z(i), p / 100.0f, st);
+      // The table's percentages are by mass, as the ICRU compositions.
+      set_element(n, m, ct_sch01z(i), 0.0f, st);
+      medcom.elmix(kElRho, n, m) = -p / 100.0f;
     }
     medcom.nelemd(1, m) = 0;
     medcom.nelemd(2, m) = n;

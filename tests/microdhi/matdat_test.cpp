@@ -191,12 +191,14 @@ TEST(Matdat, TissueMediaOfTheVoxelBody) {
     EXPECT_EQ(medset.istate(m), ct_sch01r(r) < 0.5f ? 1 : 2);
     EXPECT_GT(medpar(3, m), 50.0f);
   }
-  // Row 1 (air): N, O and Ar as relative numbers of atoms, not mass fractions.
+  // Row 1 (air): N, O and Ar by mass.
   const int m = 2;
   ASSERT_EQ(medcom.nelemd(2, m), 3);
   EXPECT_EQ(medcom.elmix(kElZ, 3, m), 18.0f);
-  const double s = 0.755 * 14.0067 + 0.232 * 15.9994 + 0.013 * eltab.atwei(18);
-  EXPECT_NEAR(medcom.elmix(kElConc, 1, m), 0.755 * 0.00121 * 6.022169e-4 / s, 1e-11);
+  EXPECT_NEAR(medcom.elmix(kElRho, 1, m), 0.755 * 0.00121, 1e-9);
+  EXPECT_NEAR(medcom.elmix(kElConc, 1, m), 0.755 * 0.00121 * 6.022169e-4 / eltab.atwei(7), 1e-11);
+  // Soft tissue (row 7) holds 10.6 % hydrogen by mass.
+  EXPECT_NEAR(medcom.elmix(kElRho, 1, medcom.nvoxoff + 7) / medcom.rhomed(medcom.nvoxoff + 7), 0.106, 1e-6);
   EXPECT_EQ(medcom.elmix(kElI, 1, m), eltab.ivalgas(7));
   // A phase-2 tissue uses the condensed I values.
   EXPECT_EQ(medcom.elmix(kElI, 1, m + 5), eltab.ivalcon(1));
