@@ -13,6 +13,7 @@
 #include "gemca/geoini.h"
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"
+#include "voxel/geo_setup_voxel.h"
 #include "loent28/loent.h"
 #include "main/beamdat.h"
 #include "main/cutoff.h"
@@ -225,6 +226,7 @@ void ventra() {
   step("inmacr2");
   inmacr2(matfile);
   matfile.close();
+  ct_check_media();
   for (int iz = 1; iz <= NUMZON; ++iz) {
     const int med = gzmed(iz);
     if (med > medcom.NUMMED && med != 1000)

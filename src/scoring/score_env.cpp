@@ -1,44 +1,48 @@
 #include "scoring/score_env.h"
 
+#include "gemca/gtables.h"
+#include "gemca/gtrack.h"
+#include "gemca/gzpoint.h"
 #include "main/beamdat.h"
 #include "microdhi/dedx_wrap.h"
 #include "random/ranshi.h"
 #include "stragldp/stragl.h"
 #include "scoring/score_geo.h"
+#include "voxel/geo_setup_voxel.h"
 
 namespace kv {
 
 namespace {
 
-// Stand-ins until tracking, transport and the media tables provide these:
-// the particle sits at the origin flying along +z outside every zone, with
-// no material and no stopping power.
-void track_standin(double pos[3], double dir[3], int& zone) {
-  pos[0] = pos[1] = pos[2] = 0;
-  dir[0] = dir[1] = 0;
-  dir[2] = 1;
-  zone = 0;
+// The particle being flown, as the tracking record holds it.
+void track(double pos[3], double dir[3], int& zone) {
+  const GTrack& t = gtrack;
+  pos[0] = t.X;
+  pos[1] = t.Y;
+  pos[2] = t.Z;
+  dir[0] = t.CX;
+  dir[1] = t.CY;
+  dir[2] = t.CZ;
+  zone = t.nzonc;
 }
-float rho_cur_standin() { return 0.f; }
-int zmed_standin(int) { return 1000; }
-int zmedxyz_standin(double, double, double, int) { return 1000; }
-float rhoxyz_standin(double, double, double, int) { return 0.f; }
-int zone_standin(double, double, double, double, double, double) { return 0; }
+float rho_cur() { return gzrhocurpos(); }
+int zmed(int zone) { return gzmed(zone); }
+int zmedxyz(double x, double y, double z, int zone) { return gzmedxyz(x, y, z, zone); }
+float rhoxyz(double x, double y, double z, int zone) { return gzrhoxyz(x, y, z, zone); }
+int zone_at(double x, double y, double z, double cx, double cy, double cz) {
+  int zone = 0;
+  gzone(x, y, z, cx, cy, cz, zone);
+  return zone;
+}
 void flight_dir(double dir[3]) {
   for (int i = 0; i < 3; ++i) dir[i] = msdir.dir(i + 1);
 }
 int nprim_current() { return current_primary; }
 double mdedx(double e, int jpart, int med, int z, int a) { return kv_mdedx_wrap(e, jpart, med, z, a); }
 double range(double e, int jpart, int med, int z, int a) { return kv_range_wrap(e, jpart, med, z, a); }
-// Without a CT cube the voxel geometry has no voxels and holds no zone.
-int setup_voxel_standin(Geo& g) {
-  g.nbins[0] = g.nbins[1] = g.nbins[2] = 0;
-  g.zmin = g.zmax = -1;
-  return 1;
-}
+int setup_voxel(Geo& g) { return geo_setup_voxel(g); }
 
-// The beam, the run switches and the seed; the CT placement once the CT
-// body provides it.
+// The beam, the run switches, the seed and the CT placement.
 ScoreRunInfo run_info() {
   ScoreRunInfo r;
   const BeamSrc& b = beamsrc;
@@ -76,15 +80,24 @@ ScoreRunInfo run_info() {
   r.bmodzone = o.bmodzone;
   r.planned = o.nplan;
   r.seed = IXFIRS;
+  const VoxCard& v = voxcard;
+  r.ctloaded = v.ctlenx > 0 ? 1 : 0;
+  r.cang = v.cang;
+  r.gang = v.gang;
+  r.icnt[0] = v.icntx;
+  r.icnt[1] = v.icnty;
+  r.icnt[2] = v.icntz;
+  r.ctlen[0] = v.ctlenx;
+  r.ctlen[1] = v.ctleny;
+  r.ctlen[2] = v.ctlenz;
   return r;
 }
 
 }  // namespace
 
 ScoreEnv score_env_default() {
-  return ScoreEnv{track_standin,  rho_cur_standin, zmed_standin,       zmedxyz_standin,
-                  rhoxyz_standin, zone_standin,    flight_dir,         nprim_current,
-                  mdedx,          range,           setup_voxel_standin};
+  return ScoreEnv{track, rho_cur, zmed, zmedxyz, rhoxyz, zone_at, flight_dir, nprim_current,
+                  mdedx, range, setup_voxel};
 }
 
 ScoreEnv score_env = score_env_default();

@@ -1,6 +1,5 @@
 // What the scorers read of tracking, transport, media and run control, as one
-// table of entry points. Each entry starts as a stand-in and is pointed at
-// the owning subsystem's routine once that routine exists; tests replace
+// table of entry points to the owning subsystems' routines; tests replace
 // entries with fakes.
 #pragma once
 
@@ -34,7 +33,7 @@ struct ScoreEnv {
   int (*setup_voxel)(Geo& g);
 };
 
-// The table in use; its initial entries are the stand-ins.
+// The table in use.
 extern ScoreEnv score_env;
 // The initial table, for tests that restore it.
 ScoreEnv score_env_default();

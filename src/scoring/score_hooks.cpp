@@ -99,8 +99,10 @@ int kv_score_step(const double& a1, const double& a2, const double& a3, const do
 
 int kv_score_point(const double& x, const double& y, const double& z, const double& e,
                    const int& jpart, const int& zone) {
-  const int medium = score_env.zmed(zone);
-  const double rho = medium == 1000 ? 0.0 : static_cast<double>(score_env.rhoxyz(x, y, z, zone));
+  // A point outside every zone (zone 0) has no medium and no density.
+  const int medium = zone >= 1 ? score_env.zmed(zone) : 0;
+  const double rho =
+      medium == 1000 || zone < 1 ? 0.0 : static_cast<double>(score_env.rhoxyz(x, y, z, zone));
   if (runopts.legacydet) {
     scorepoint(x, y, z, e, jpart, zone);
     return 1;

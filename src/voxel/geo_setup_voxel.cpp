@@ -16,6 +16,7 @@
 namespace kv {
 
 void kv_gettvoxelct(const int& izone, Geo& g) {
+  if (izone < 1) return;  // no zone holds the VOX body
   const int p = indvoxinzone(izone);
   if (p <= 0) return;
   const int b = std::abs(zonedb(zoneda(izone) + 2 + p));
@@ -81,9 +82,12 @@ int geo_setup_voxel(Geo& g) {
   g.upper[0] = voxcard.ctlenx;
   g.upper[1] = voxcard.ctleny;
   g.upper[2] = voxcard.ctlenz;
-  g.nbins[0] = static_cast<std::uint32_t>(cthdr.ctdimx);
-  g.nbins[1] = static_cast<std::uint32_t>(cthdr.ctdimy);
-  g.nbins[2] = static_cast<std::uint32_t>(cthdr.ctdimz);
+  // Without a CT cube the voxel geometry has no voxels (the set-up then
+  // refuses it).
+  const bool ct = cthdr.ctloaded == 1;
+  g.nbins[0] = ct ? static_cast<std::uint32_t>(cthdr.ctdimx) : 0;
+  g.nbins[1] = ct ? static_cast<std::uint32_t>(cthdr.ctdimy) : 0;
+  g.nbins[2] = ct ? static_cast<std::uint32_t>(cthdr.ctdimz) : 0;
   g.zmin = g.zmax = zone;
   kv_gettvoxelct(zone, g);
   mat44_invert(g.m44, g.m44inv);
