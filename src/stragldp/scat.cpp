@@ -5,7 +5,9 @@
 #include "main/beamdat.h"
 #include "random/ranshi.h"
 #include "stragldp/stragl.h"
-#include "stragldp/vavmol_standin.h"
+#include "stragldp/libvav/laninv.h"
+#include "stragldp/libvav/vavinv.h"
+#include "stragldp/moliere.h"
 
 namespace kv {
 

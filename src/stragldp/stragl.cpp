@@ -9,7 +9,7 @@
 #include "microdhi/slots.h"
 #include "scoring/score_api.h"
 #include "scoring/score_recorder.h"
-#include "stragldp/vavmol_standin.h"
+#include "stragldp/moliere.h"
 #include "stragldp/scat.h"
 #include "transport/direction.h"
 #include "transport/partree.h"

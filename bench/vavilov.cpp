@@ -1,0 +1,41 @@
+// Cost of one straggling quantile (Vavilov and Landau) and of one Moliere
+// angle, as a charged sub-step draws them.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "random/ranshi.h"
+#include "stragldp/libvav/laninv.h"
+#include "stragldp/libvav/vavinv.h"
+#include "stragldp/moliere.h"
+
+static void BM_vavinv(benchmark::State& state) {
+  kv::init_ran(88824798);
+  double kappa = 0.02;
+  for (auto _ : state) {
+    const double u = kv::grn(kv::ixseed);
+    benchmark::DoNotOptimize(kv::vavinv(kappa, 0.6, u));
+    kappa = kappa < 9.0 ? kappa * 1.1 : 0.02;
+  }
+}
+BENCHMARK(BM_vavinv);
+
+static void BM_laninv(benchmark::State& state) {
+  kv::init_ran(88824798);
+  for (auto _ : state) benchmark::DoNotOptimize(kv::laninv(kv::grn(kv::ixseed)));
+}
+BENCHMARK(BM_laninv);
+
+// gmolie for a sub-step of a 150 MeV proton in water (about 1e4 collisions).
+static void BM_gmolie(benchmark::State& state) {
+  kv::init_ran(88824798);
+  kv::molpar.chcfac = 0.002;
+  kv::molpar.z2ds = 1.0;
+  kv::molpar.W = 1.0;
+  kv::Arr<"out", double, 3> out;
+  for (auto _ : state) {
+    kv::gmolie(1e4, 1.0, out);
+    benchmark::DoNotOptimize(out(3));
+  }
+}
+BENCHMARK(BM_gmolie);

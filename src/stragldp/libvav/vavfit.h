@@ -1,0 +1,59 @@
+// The fitted members of the Vavilov quantile family.  Each member covers one
+// band of the deviate u and one band of kappa; every coefficient of its
+// rational function in the transformed deviate t is a combination of 13
+// Chebyshev products in kappa (mapped onto [-1, 1] over the band) and beta.
+#pragma once
+
+namespace kv {
+
+// One member: ND + 1 numerator and ND denominator coefficients, 13 weights
+// each; lo, hi the member's kappa band.  Single precision throughout.
+template <int ND>
+inline float vavfit_eval(const float (&c)[2 * ND + 1][13], float lo, float hi, float kappa,
+                         float beta, float t) {
+  const float x = (2.0f * kappa - (lo + hi)) / (hi - lo);
+  const float y = 2.0f * beta - 1.0f;
+  const float t2x = 2.0f * x * x - 1.0f;
+  const float t3x = 2.0f * x * t2x - x;
+  const float t2y = 2.0f * y * y - 1.0f;
+  const float t3y = 2.0f * y * t2y - y;
+  const float f[13] = {1.0f, x,       t2x,     t3x,     y,       t2y,      t3y,
+                       x * y, t2x * y, t3x * y, x * t2y, x * t3y, t2x * t2y};
+  float a[2 * ND + 1];
+  for (int k = 0; k < 2 * ND + 1; ++k) {
+    float s = c[k][0] * f[0];
+    for (int j = 1; j < 13; ++j) s = s + c[k][j] * f[j];
+    a[k] = s;
+  }
+  float num = a[ND];
+  for (int k = ND - 1; k >= 0; --k) num = num * t + a[k];
+  float den = a[2 * ND];
+  for (int k = 2 * ND - 1; k > ND; --k) den = den * t + a[k];
+  den = den * t + 1.0f;
+  return num / den;
+}
+
+// The 21 members, named by deviate band and kappa band.
+float v05_0111(const float& kappa, const float& beta, const float& u);
+float v05_1130(const float& kappa, const float& beta, const float& u);
+float v05_3010(const float& kappa, const float& beta, const float& u);
+float v05_1035(const float& kappa, const float& beta, const float& u);
+float v05_3510(const float& kappa, const float& beta, const float& u);
+float v0560_0111(const float& kappa, const float& beta, const float& u);
+float v0560_1130(const float& kappa, const float& beta, const float& u);
+float v0560_3010(const float& kappa, const float& beta, const float& u);
+float v0560_1035(const float& kappa, const float& beta, const float& u);
+float v0560_3510(const float& kappa, const float& beta, const float& u);
+float v6090_0111(const float& kappa, const float& beta, const float& u);
+float v6090_1130(const float& kappa, const float& beta, const float& u);
+float v6090_3010(const float& kappa, const float& beta, const float& u);
+float v6090_1035(const float& kappa, const float& beta, const float& u);
+float v6090_3510(const float& kappa, const float& beta, const float& u);
+float v9099_0104(const float& kappa, const float& beta, const float& u);
+float v90995_0411(const float& kappa, const float& beta, const float& u);
+float v90995_1130(const float& kappa, const float& beta, const float& u);
+float v90995_3010(const float& kappa, const float& beta, const float& u);
+float v90995_1035(const float& kappa, const float& beta, const float& u);
+float v90995_3510(const float& kappa, const float& beta, const float& u);
+
+}  // namespace kv

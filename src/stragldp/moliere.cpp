@@ -1,0 +1,226 @@
+#include "stragldp/moliere.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "random/ranshi.h"
+#include "stragldp/stragl.h"
+
+namespace kv {
+
+namespace {
+
+// F1 and F2 of the grid points (F0 = 1 - exp(-angle^2) is computed).
+constexpr float kAngle[40] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f,
+                              1.0f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f, 1.7f, 1.8f, 1.9f,
+                              2.0f, 2.2f, 2.4f, 2.6f, 2.8f, 3.0f, 3.2f, 3.4f, 3.6f, 3.8f,
+                              4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f};
+constexpr float kF1[40] = {
+    0.0f,        0.00414985f, 0.0154894f,  0.0310312f,  0.0464438f,   0.0569008f,  0.0580763f,
+    0.0468264f,  0.0217924f,  -0.0163419f, -0.0651205f, -0.120503f,   -0.178272f,  -0.23358f,
+    -0.282442f,  -0.321901f,  -0.350115f,  -0.366534f,  -0.371831f,   -0.367378f,  -0.354994f,
+    -0.314803f,  -0.266539f,  -0.220551f,  -0.181546f,  -0.150427f,   -0.126404f,  -0.10783f,
+    -0.0933106f, -0.0817375f, -0.0723389f, -0.043665f,  -0.02947f,    -0.021294f,  -0.0161406f,
+    -0.0126604f, -0.0102042f, -0.00840465f, -0.00704261f, -0.00598886f};
+constexpr float kF2[40] = {
+    0.0f,         0.01215f,     0.0454999f,   0.0913f,      0.1373f,      0.1714f,
+    0.1839f,      0.1703f,      0.1322f,      0.0763f,      0.01265f,     -0.04735f,
+    -0.0936f,     -0.11975f,    -0.12345f,    -0.1063f,     -0.07328f,    -0.03124f,
+    0.012845f,    0.05288f,     0.08441f,     0.11471f,     0.1062f,      0.076583f,
+    0.04358f,     0.017395f,    0.000695001f, -0.008095f,   -0.0117355f,  -0.0125449f,
+    -0.012028f,   -0.0068653f,  -0.00385275f, -0.00231115f, -0.00147056f, -0.00098248f,
+    -0.00068244f, -0.000489715f, -0.00036119f, -0.000272582f};
+
+MolTab make_moltab() {
+  MolTab t;
+  for (int k = 0; k <= 39; ++k) {
+    t(1, k) = kAngle[k];
+    t(2, k) = 1.0f - std::exp(-kAngle[k] * kAngle[k]);
+    t(3, k) = kF1[k];
+    t(4, k) = kF2[k];
+  }
+  return t;
+}
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+}  // namespace
+
+const MolTab moltab = make_moltab();
+
+void initmol(const int& med) {
+  MolPar& m = molpar;
+  m.nel = medcom.nelemd(2, med);
+  double sum = 0;
+  for (int j = 1; j <= m.nel; ++j) {
+    m.ac(j) = medcom.elmix(kElZ, j, med);
+    m.amol(j) = medcom.elmix(kElA, j, med);
+    m.wmat(j) = static_cast<double>(medcom.elmix(kElConc, j, med)) * m.amol(j);
+    sum += m.wmat(j);
+  }
+  for (int j = 1; j <= m.nel; ++j) m.wmat(j) /= sum;
+  // The density of the step's start point: the medium's nominal density
+  // outside CT zones, the voxel's density inside them.
+  m.rho = strpar.rho;
+  m.z2 = strpar.z * strpar.z;
+}
+
+void moliere(const double& e, const double& ds, double& ct) {
+  MolPar& m = molpar;
+  const double tt = nucleons(strpar.JPART) * e;
+  m.W = strpar.M + tt;
+  const double beta2 = tt * (2.0 * strpar.M + tt) / (m.W * m.W);
+  const double g = 1.778595e-4 * m.z2 / beta2;
+  double s1 = 0, s2 = 0, s3 = 0;
+  for (int j = 1; j <= m.nel; ++j) {
+    const double z = m.ac(j);
+    const double mj = m.wmat(j) / m.amol(j) * z * (z + 1.0);
+    s1 += mj;
+    s2 -= mj * 0.66666 * std::log(z);
+    s3 += mj * std::log(1.0 + g * z * z);
+  }
+  const double omega = 6702.33 * s1 * m.rho * std::exp((s2 - s3) / s1) * m.z2 * ds / beta2;
+  m.chcfac = 0.39612 * std::sqrt(s1 * m.rho);
+  m.z2ds = m.z2 * ds;
+  Arr<"out", double, 3> out;
+  gmolie(omega, beta2, out);
+  ct = out(3);
+}
+
+void gmolie(const double& omega, const double& beta2, Arr<"out", double, 3>& out) {
+  out(1) = 0.0;
+  out(2) = 0.0;
+  out(3) = 1.0;
+  const float b = static_cast<float>(std::log(omega));
+  if (!(b > 1.0816f)) return;
+  // B - ln B = b by Newton's method.
+  float bb = std::log(b) + b;
+  bool settled = false;
+  for (int it = 0; it < 20; ++it) {
+    const float d = (bb - std::log(bb) - b) / (1.0f - 1.0f / bb);
+    bb = std::max(bb - d, b);
+    if (std::fabs(d) < 1e-4f) {
+      settled = true;
+      break;
+    }
+  }
+  if (!settled) return;
+  const float chic = static_cast<float>(molpar.chcfac * std::sqrt(molpar.z2ds) / (beta2 * molpar.W));
+  const float rb = 1.0f / bb;
+
+  // Cumulative distribution at the grid points, computed as far as needed.
+  float f[40];
+  int known = 0;
+  auto cum = [&](int k) {
+    while (known <= k) {
+      f[known] = moltab(2, known) + moltab(3, known) * rb + moltab(4, known) * rb * rb;
+      ++known;
+    }
+    return f[k];
+  };
+
+  for (;;) {
+    float r[3];
+    ran(r, 3);
+    int k = 1;
+    while (k <= 38 && cum(k) < r[1]) ++k;
+    int j0;
+    if (k <= 38) {
+      j0 = k < 2 ? 0 : k - 2;
+    } else if (r[1] <= cum(39)) {
+      j0 = 36;
+    } else {
+      continue;
+    }
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+      xs[i] = cum(j0 + i);
+      ys[i] = moltab(1, j0 + i) * moltab(1, j0 + i);
+    }
+    float th2;
+    int flag;
+    gmol4(th2, r[1], ys, xs, 0.02f * ys[2], flag);
+    const float theta = std::sqrt(th2 * bb) * chic;
+    // Also refuses a negative interpolated square (theta NaN).
+    if (!(theta <= kPi) || r[2] * theta > std::sin(theta)) continue;
+    const float phi = 2.0f * kPi * r[0];
+    const float st = std::sin(theta);
+    out(1) = st * std::cos(phi);
+    out(2) = st * std::sin(phi);
+    out(3) = std::cos(theta);
+    return;
+  }
+}
+
+void gmol4(float& y, const float& u, const float (&ys)[4], const float (&xs)[4], const float& tol,
+           int& flag) {
+  constexpr float kBig = 1e36f;
+  float x[4], v[4];  // points in the order taken; v the ordinates, then inverse differences
+  for (int i = 0; i < 4; ++i) {
+    x[i] = xs[i];
+    v[i] = ys[i];
+  }
+  float a[4];  // coefficients of the continued fraction
+  a[0] = v[0];
+  // Numerators and denominators of the last two convergents.
+  float p0 = 1.0f, q0 = 0.0f, p1 = a[0], q1 = 1.0f;
+  float est = a[0];
+  int n = 1;      // points taken
+  int avail = 4;  // points still available
+  while (n < 4) {
+    if (n >= avail) {
+      y = est;
+      flag = 0;
+      return;
+    }
+    // Inverse differences of the candidate point against the points taken.
+    float phi = v[n];
+    bool take = true;
+    for (int j = 0; j < n; ++j) {
+      const float d = phi - a[j];
+      if (std::fabs(d) <= 1e-6f * std::fabs(phi)) {
+        if (x[n] == x[j]) {
+          y = est;
+          flag = 2;
+          return;
+        }
+        if (j < n - 1) {
+          phi = kBig;
+          continue;
+        }
+        take = false;
+        break;
+      }
+      phi = (x[n] - x[j]) / d;
+    }
+    if (!take) {
+      // The last difference vanishes: a later point takes this one's place.
+      for (int i = n; i < avail - 1; ++i) {
+        x[i] = x[i + 1];
+        v[i] = v[i + 1];
+      }
+      --avail;
+      continue;
+    }
+    a[n] = phi;
+    const float w = u - x[n - 1];
+    const float p2 = a[n] * p1 + w * p0;
+    const float q2 = a[n] * q1 + w * q0;
+    p0 = p1;
+    q0 = q1;
+    p1 = p2;
+    q1 = q2;
+    const float next = q1 != 0.0f ? p1 / q1 : kBig;
+    ++n;
+    if (std::fabs(next - est) <= tol) {
+      y = next;
+      flag = 0;
+      return;
+    }
+    est = next;
+  }
+  y = est;
+  flag = 1;
+}
+
+}  // namespace kv
