@@ -51,9 +51,43 @@ void prepstr(const int& jpart, const double& t, const int& med) {
 
 namespace {
 
-// Residual range at energy e and energy at residual range r.
-double range_of(double e) { return fquint(e, strpar.er.data(), strpar.ranstr.data(), strpar.N); }
-double energy_of(double r) { return fquint(r, strpar.ranstr.data(), strpar.er.data(), strpar.N); }
+// Three-point interpolation in a table as fquint does it, the bracket found
+// from the previous one: the energies of a walk fall from sub-step to
+// sub-step, so the bracket moves by a point or two.
+class Quint {
+ public:
+  Quint(const double* rx, const double* ry, int n) : rx_(rx), ry_(ry), n_(n) {}
+  double operator()(double x) {
+    int i;
+    if (x <= rx_[0]) {
+      i = 1;
+    } else if (x >= rx_[n_ - 2] || x != x) {
+      i = n_ - 2;
+    } else {
+      // The bracket rx(i) < x <= rx(i+1) is unique: a walk from the last
+      // one finds what the bisection would.
+      i = last_;
+      if (i < 1) {
+        int ihi;
+        searchdp(x, rx_, n_, i, ihi);
+      }
+      while (i > 1 && !(rx_[i - 1] < x)) --i;
+      while (!(x <= rx_[i])) ++i;
+      last_ = i;
+    }
+    const double x1 = rx_[i - 1], x2 = rx_[i], x3 = rx_[i + 1];
+    const double y1 = ry_[i - 1], y2 = ry_[i], y3 = ry_[i + 1];
+    return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
+           y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
+           y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
+  }
+
+ private:
+  const double* rx_;
+  const double* ry_;
+  int n_;
+  int last_ = 0;
+};
 
 void store_end(double tout, int mstate, double x, double y, double z, double ct, double sp,
                double cp) {
@@ -96,6 +130,9 @@ void stragl(const double& tcut, const double& s, const int& score) {
   const double deltae = beamopts.DELTAE;
   const double demin = beamopts.DEMIN;
   const double ethr = tcut / (1.0 - deltae);
+  // Residual range at an energy, and energy at a residual range.
+  Quint range_of(strpar.er.data(), strpar.ranstr.data(), strpar.N);
+  Quint energy_of(strpar.ranstr.data(), strpar.er.data(), strpar.N);
   double e = t;
   double ct = 1.0, sp = 0.0, cp = 1.0, st = 0.0;
   double x = 0.0, y = 0.0, z = 0.0;

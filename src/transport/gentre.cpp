@@ -9,7 +9,7 @@
 #include "transport/decay.h"
 #include "transport/partree.h"
 #include "transport/prepar.h"
-#include "transport/standins.h"
+#include "transport/range.h"
 #include "transport/send.h"
 
 namespace kv {

@@ -1,0 +1,457 @@
+#include "transport/range.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/fio.h"
+#include "common/messages.h"
+#include "gemca/gtrack.h"
+#include "gemca/gzpoint.h"
+#include "main/beamdat.h"
+#include "main/cutoff.h"
+#include "microdhi/crosec.h"
+#include "microdhi/medcom.h"
+#include "microdhi/slots.h"
+#include "microdhi/stptab.h"
+#include "random/ranshi.h"
+#include "rifi/rifi.h"
+#include "scoring/score_api.h"
+#include "stragldp/stragl.h"
+#include "transport/direction.h"
+#include "transport/partree.h"
+
+namespace kv {
+
+namespace {
+
+bool busy = false;
+
+struct NoReentry {
+  NoReentry() {
+    if (busy) kv_printf_err(70, "RANGE entered again while it runs.");
+    busy = true;
+  }
+  ~NoReentry() { busy = false; }
+};
+
+// Lines of the step record written by the last flight; a new flight clears
+// only those (the rest is still zero).
+int stepr_used = kSteprLines;
+
+void clear_stepr() {
+  auto& s = treectl.stepr;
+  std::fill(&s(1, 1), &s(1, 1) + 9L * stepr_used, 0.0);
+  stepr_used = 1;
+}
+
+void step_line(int line, int nst, int med, int zone, double s, int jpart, double e) {
+  auto& st = treectl.stepr;
+  st(1, line) = nst;
+  st(2, line) = med;
+  st(3, line) = zone;
+  st(4, line) = s;
+  st(5, line) = jpart;
+  st(6, line) = gtrack.X;
+  st(7, line) = gtrack.Y;
+  st(8, line) = gtrack.Z;
+  st(9, line) = e;
+  stepr_used = std::max(stepr_used, line);
+}
+
+// Nucleon and charge numbers of the particle by type.
+void set_projectile(int jpart, int line) {
+  switch (jpart) {
+    case 1: APROJ = 1; ZPROJ = 0; break;
+    case 2: APROJ = 1; ZPROJ = 1; break;
+    case 21: APROJ = 2; ZPROJ = 1; break;
+    case 22: APROJ = 3; ZPROJ = 1; break;
+    case 23: APROJ = 3; ZPROJ = 2; break;
+    case 24: APROJ = 4; ZPROJ = 2; break;
+    case 25: APROJ = tree(14, line); ZPROJ = tree(15, line); break;
+    default: APROJ = 1; break;
+  }
+}
+
+// The end state of a particle at or below its cut-off: a cut-off above the
+// default gives 7; a stopped pi-, antiproton or K- is captured (2), a stopped
+// pi+, K+ or muon decays at rest (6).
+int cutoff_rule(int jpart, int kstate) {
+  if (tminus(jpart) > tminus_default(jpart)) return 7;
+  if (kstate != 4) return kstate;
+  switch (jpart) {
+    case 3: case 7: case 8: return 2;
+    case 4: case 9: case 15: case 16: return 6;
+    default: return 4;
+  }
+}
+
+// The end line as the start line with the end mark and the state.
+void end_as_start(int line2, int kstate) {
+  iwp(6) = 1;
+  iwp(7) = kstate;
+  for (int i = 1; i <= 15; ++i) tree(i, line2 + 1) = wp(i);
+  for (int i = 1; i <= 7; ++i) itree(i, line2 + 1) = iwp(i);
+}
+
+struct Flight {
+  int jpart = 0;
+  double T = 0, TOUT = 0;
+  int zone = 0;
+  float ECUT = 0;
+  float OPTREM = 0;
+  double SPRIM = 0, R = 0;
+  int KSTATE = 0;
+  int n = 0;
+  int klong = 0, kshort = 0;
+  float dlen = 0, before = 0;  // decay length of a short-lived neutral kaon and its path so far
+};
+
+void end_of_flight(const Flight& f, int line2) {
+  GTrack& g = gtrack;
+  iwp(6) = 1;
+  iwp(7) = f.KSTATE;
+  wp(1) = static_cast<float>(g.X);
+  wp(2) = static_cast<float>(g.Y);
+  wp(3) = static_cast<float>(g.Z);
+  wp(7) = static_cast<float>(f.TOUT);
+  wp(9) = static_cast<float>(f.zone);
+  treectl.stepr(2, 1) = f.n;
+  const float cx = static_cast<float>(g.CX), cy = static_cast<float>(g.CY), cz = static_cast<float>(g.CZ);
+  float p, ct, sp, cp;
+  decars(cx, cy, cz, p, ct, sp, cp);
+  wp(4) = ct;
+  wp(5) = sp;
+  wp(6) = cp;
+  const int e = line2 + 1;
+  for (int i = 1; i <= 15; ++i) tree(i, e) = wp(i);
+  for (int i = 1; i <= 7; ++i) itree(i, e) = iwp(i);
+  tree(10, e) = static_cast<float>(f.klong);
+  tree(11, e) = static_cast<float>(f.kshort);
+}
+
+std::string where(const GTrack& g) {
+  return fmt("('x,y,z = (',F10.3,', ',F10.3,', ',F10.3,')')", {g.X, g.Y, g.Z});
+}
+
+// A step scored as one straight piece without energy loss.
+void score_straight(double a, double t, double r) {
+  GTrack& g = gtrack;
+  msdir.dir(1) = g.CX;
+  msdir.dir(2) = g.CY;
+  msdir.dir(3) = g.CZ;
+  kv_score_prep(g.nmedc, g.X, g.Y, g.Z, iwp(1));
+  const double zero = 0.0;
+  kv_score_step(a, zero, t, r, r, zero, zero, r);
+}
+
+// A charged step: the trial walk gives the chord, the tables the end of the
+// step along it, and the real walk with the same random numbers the energy,
+// the displacement and the new direction.
+void charged_step(Flight& f, double dist) {
+  GTrack& g = gtrack;
+  const int med = g.nmedc;
+  msdir.dir(1) = g.CX;
+  msdir.dir(2) = g.CY;
+  msdir.dir(3) = g.CZ;
+  msdir.rho = gzrhocurpos();
+  prepstr(f.jpart, f.T, med);
+  RanSave saved;
+  ranout(saved);
+  const double tcut = f.ECUT;
+  stragl(tcut, dist, 0);
+  muldi1();
+  g.CX = msdir.dir(4);
+  g.CY = msdir.dir(5);
+  g.CZ = msdir.dir(6);
+  kv_score_prep(med, g.X, g.Y, g.Z, f.jpart);
+  gcurzl(f.zone, f.SPRIM);
+  // Nothing bounds the chord within the geometry's reach.
+  if (f.SPRIM == 0.0) f.SPRIM = ginf;
+  passz(f.OPTREM, f.jpart, f.T, f.ECUT, med, f.SPRIM, f.TOUT, f.R, f.KSTATE);
+  ranin(saved);
+  stragl(tcut, f.KSTATE != 0 ? f.SPRIM : f.R, 1);
+  muldi2();
+  const StrOut& o = strout;
+  f.TOUT = o.TOUT;
+  double adv;
+  if (o.MSTATE != 4) {
+    // The walk reached its advance. When the tables had it stop short of
+    // the boundary, the particle still goes the walk's advance, so that it
+    // stands on the boundary for the zone change.
+    adv = f.R;
+    if (f.KSTATE == 4) f.R = adv = o.zp;
+    if (f.KSTATE != 0) f.KSTATE = 3;
+  } else {
+    adv = o.zp;
+    f.KSTATE = 4;
+  }
+  g.X += adv * msdir.dir(4);
+  g.Y += adv * msdir.dir(5);
+  g.Z += adv * msdir.dir(6);
+  g.CX = msdir.dir(7);
+  g.CY = msdir.dir(8);
+  g.CZ = msdir.dir(9);
+  if (f.KSTATE == 4) f.KSTATE = cutoff_rule(f.jpart, 4);
+}
+
+// A column of a table at energy e, and the energy at which the column
+// reaches the value v, both at the density factor d: three-point
+// interpolation around the bracketing pair (the last three points at the
+// top of the grid).
+double column_at(const double* col, double e, double d) { return fquint(e, stptab.tr.data(), col, kNTr) / d; }
+double energy_at(const double* col, double v, double d) { return fquint(v * d, col, stptab.tr.data(), kNTr); }
+
+}  // namespace
+
+void passz(float& optrem, const int& jpart, const double& t, const float& tcut, const int& med,
+           const double& sprim, double& tout, double& r, int& kstate) {
+  const double d = med == kNoMaterial ? 1.0 : gzrhocurpos() / static_cast<double>(medcom.rhomed(med));
+  const int slot = lpartz(jpart);
+  if (slot < 0) kv_err(fmt("(' PASSZ DIAGNOSTIC: INVALID JPART=',I3)", {jpart}), 70);
+  if (med == kNoMaterial) {
+    tout = t;
+    r = sprim;
+    kstate = 3;
+    return;
+  }
+  const double* ran = &stptab.ranmac(1, slot, med);
+  const double* opt = &stptab.optmac(1, slot, med);
+  const double rt = column_at(ran, t, d);
+  r = rt - column_at(ran, tcut, d);
+  if (r > sprim) {
+    tout = energy_at(ran, rt - sprim, d);
+    r = sprim;
+  } else {
+    tout = tcut;
+  }
+  const bool muon = jpart == 15 || jpart == 16;
+  const double ot = muon ? 0.0 : column_at(opt, t, d);
+  const double depth = muon ? 0.0 : ot - column_at(opt, tout, d);
+  if (depth > optrem) {
+    kstate = 0;
+    tout = energy_at(opt, ot - optrem, d);
+    r = rt - column_at(ran, tout, d);
+  } else if (sprim > r) {
+    kstate = 4;
+  } else {
+    kstate = 3;
+    optrem = static_cast<float>(optrem - depth);
+  }
+}
+
+void passn(float& optrem, const int& jpart, const double& t, const int& med, const double& sprim,
+           double& tout, double& r, int& kstate) {
+  if (med == 0 || med == kNoMaterial) {
+    tout = t;
+    r = sprim;
+    kstate = 3;
+    return;
+  }
+  const float e = static_cast<float>(t);
+  float sigma;
+  if (jpart == 10 || jpart == 11)
+    sigma = 0.5f * (macros(10, e, med) + macros(11, e, med));
+  else
+    sigma = macros(jpart, e, med);
+  tout = t;
+  // A medium without cross section for the particle never holds a
+  // collision, whatever optical depth is left.
+  const float x = sigma > 0.f ? optrem / sigma : HUGE_VALF;
+  if (x > sprim) {
+    r = sprim;
+    kstate = 3;
+    optrem = static_cast<float>(optrem - sprim * sigma);
+  } else {
+    r = x;
+    kstate = 0;
+  }
+}
+
+void passphot(float&, const int& jpart, const double& t, const float&, const int&, const double& sprim,
+              double& tout, double& r, int& kstate) {
+  if (jpart != 12) {
+    kv_warn(fmt_free({"Photon transport of non-photon:", jpart}));
+    return;
+  }
+  tout = t;
+  r = sprim;
+  kstate = 3;
+}
+
+void range(int& restart) {
+  NoReentry guard;
+  restart = 0;
+  clear_stepr();
+  const int line2 = treectl.LINE2;
+  for (int i = 1; i <= 15; ++i) wp(i) = tree(i, line2);
+  for (int i = 1; i <= 7; ++i) iwp(i) = itree(i, line2);
+  Flight f;
+  f.jpart = iwp(1);
+  set_projectile(f.jpart, line2);
+  f.ECUT = std::max(tminus(f.jpart), tminus_default(f.jpart));
+
+  GTrack& g = gtrack;
+  g.X = wp(1);
+  g.Y = wp(2);
+  g.Z = wp(3);
+  const float cz = wp(4);
+  const float s = std::sqrt(1.f - cz * cz);
+  g.CZ = cz;
+  g.CX = s * wp(6);
+  g.CY = s * wp(5);
+  f.zone = static_cast<int>(wp(9));
+  f.T = wp(7);
+  f.TOUT = 0.0;
+
+  if (f.zone < 1) {
+    if (rangerun.nlost > 100)
+      kv_err("Too many particles lost in undefined zones. Check your geometry. Last particle seen at " + where(g),
+             78);
+    kv_warn("Discarding particle in undefined zone, at " + where(g));
+    ++rangerun.nlost;
+    f.KSTATE = 3;
+    end_of_flight(f, line2);
+    return;
+  }
+  g.nmedc = gzmed(f.zone);
+  if (g.nmedc == 0) {
+    f.KSTATE = 3;
+    end_of_flight(f, line2);
+    return;
+  }
+
+  const bool kaon0 = f.jpart == 10 || f.jpart == 11;
+  if (kaon0) {
+    f.klong = static_cast<int>(tree(10, line2));
+    f.kshort = static_cast<int>(tree(11, line2));
+    if (f.klong == 0 && f.kshort == 0) {
+      if (grn(ixseed) <= 0.5f)
+        f.klong = 1;
+      else
+        f.kshort = 1;
+    }
+  }
+  step_line(1, 0, 0, f.zone, 0.0, f.jpart, f.T);
+
+  const bool photon = f.jpart == 12 && beamopts.EMTRANS != 0;
+  if ((f.jpart == 12 && !photon) || f.jpart == 13 || f.jpart == 14 || (f.jpart >= 17 && f.jpart <= 20))
+    kv_err(fmt("(' RANGE DIAGNOSTIC: ABNORMAL JPART=',I3,'  IN NTREE=',I6)", {f.jpart, treectl.NTREE}), 70);
+  if (f.jpart == 5) {
+    step_line(2, 1, g.nmedc, f.zone, 0.0, 5, f.T);
+    treectl.stepr(2, 1) = 1;
+    end_as_start(line2, 5);
+    return;
+  }
+  if (f.jpart == 25) {
+    const int zero = 0;
+    calmhi(zero);
+    if (static_cast<int>(ZPROJ) <= 20)
+      ropthi20(zero);
+    else
+      ropthi(zero);
+  }
+  if (f.T <= f.ECUT) {
+    f.R = 0.0;
+    f.KSTATE = cutoff_rule(f.jpart, 4);
+    step_line(2, 1, g.nmedc, f.zone, 0.0, f.jpart, f.T);
+    treectl.stepr(2, 1) = 1;
+    end_as_start(line2, f.KSTATE);
+    return;
+  }
+
+  float r;
+  do {
+    r = grn(ixseed);
+  } while (r <= 0.f);
+  f.OPTREM = beamopts.NUCRE == 0 ? 1e12f : -std::log(r);
+  if (f.kshort == 1) {
+    do {
+      r = grn(ixseed);
+    } while (r <= 0.f);
+    f.dlen = static_cast<float>(-std::log(r) * (std::sqrt((990.0 + f.T) * f.T) / 495.0) * 2.6769);
+  }
+  const bool neutral_hadron = f.jpart == 1 || f.jpart == 6 || kaon0;
+  const double a = APROJ;
+
+  for (;;) {
+    double dist;
+    gcurzl(f.zone, dist);
+    // Nothing bounds the zone within the geometry's reach: the step may go
+    // that far, and if it gets there the particle has left the geometry.
+    const bool unbounded = dist == 0.0;
+    if (unbounded) dist = ginf;
+    const int m = f.n + 1;
+    int jrec = f.jpart;
+    if (g.nmedc == kNoMaterial || photon || neutral_hadron) {
+      if (g.nmedc == kNoMaterial) {
+        f.KSTATE = 3;
+        f.R = dist;
+        f.TOUT = f.T;
+      } else if (photon) {
+        if (rangerun.photon_notice == 0) {
+          rangerun.photon_notice = 1;
+          kv_warn("Experimental photon transport enabled.");
+          kv_warn("This is under development.");
+        }
+        const float zero = 0.f;
+        passphot(f.OPTREM, f.jpart, f.T, zero, g.nmedc, dist, f.TOUT, f.R, f.KSTATE);
+      } else {
+        passn(f.OPTREM, f.jpart, f.T, g.nmedc, dist, f.TOUT, f.R, f.KSTATE);
+      }
+      // A short-lived neutral kaon decays where its decay length ends; the
+      // step is scored up to there.
+      if (f.kshort == 1) {
+        const float after = static_cast<float>(f.before + f.R);
+        if (after >= f.dlen) {
+          f.KSTATE = 5;
+          f.R = f.dlen - f.before;
+          f.before = f.dlen;
+        } else {
+          f.before = after;
+        }
+      }
+      score_straight(photon ? 0.0 : a, f.T, f.R);
+      if (kaon0 && f.KSTATE == 0) jrec = grn(ixseed) <= 0.5f ? 10 : 11;
+      g.X += f.R * g.CX;
+      g.Y += f.R * g.CY;
+      g.Z += f.R * g.CZ;
+    } else {
+      // A zone whose density is 0 (the CT cube in a zone without material)
+      // holds nothing to lose energy in.
+      if (!(gzrhocurpos() > 0.f)) {
+        f.KSTATE = 3;
+        f.R = dist;
+        f.TOUT = f.T;
+        score_straight(a, f.T, f.R);
+        g.X += f.R * g.CX;
+        g.Y += f.R * g.CY;
+        g.Z += f.R * g.CZ;
+      } else {
+        charged_step(f, dist);
+      }
+    }
+
+    if (m >= kSteprLines) {
+      restart = 1;
+      end_of_flight(f, line2);
+      return;
+    }
+    step_line(m + 1, m, g.nmedc, f.zone, f.R, jrec, f.TOUT);
+    f.n = m;
+    if (f.KSTATE != 3) break;
+    f.T = f.TOUT;
+    if (unbounded && f.R >= ginf) {
+      f.zone = 0;
+      break;
+    }
+    gnextz(f.zone);
+    rifi();
+    if (f.zone == 0 || g.nmedc == 0) {
+      f.KSTATE = 3;
+      break;
+    }
+  }
+  end_of_flight(f, line2);
+}
+
+}  // namespace kv
