@@ -164,7 +164,9 @@ TEST_F(Flight, ContinuousSlowingDownThroughSlabs) {
     EXPECT_EQ(e.restart, 0);
     EXPECT_NEAR(score_recorder.edep + (e.kstate == 3 ? e.e : 0.0), 150.0, 1e-4);
     EXPECT_EQ(score_recorder.nprep, c.istep);
-    if (e.kstate == 4) EXPECT_NEAR(e.z, r150 - rcut, 1e-3 * (r150 - rcut));
+    if (e.kstate == 4) {
+      EXPECT_NEAR(e.z, r150 - rcut, 1e-3 * (r150 - rcut));
+    }
   }
   // The step record: the start point, then one line per step.
   auto& s = treectl.stepr;
