@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/cmdline.h"
+#include "flight_fixture.h"
 #include "gemca/gtrack.h"
 #include "gemca/gzpoint.h"
 #include "main/beamdat.h"
@@ -26,23 +27,6 @@ namespace {
 
 using namespace kv;
 
-// Water as medium 1 and the tissue media of the CT table after it, with
-// their tables.
-void load_media() {
-  const std::string dir = kvtest::temp_dir("flightctmat");
-  kvtest::write_file(dir + "mat.dat", "MEDIUM 1\nICRU 276\nEND\nMEDIUM 2\nVOXMED\nEND\n");
-  const auto r = kvtest::capture_stdout([&] {
-    TextFile f;
-    ASSERT_TRUE(f.open(dir + "mat.dat", TextFile::Mode::read));
-    inmacr2(f);
-    inlevr();
-    calmac(0);
-    roptpr(0);
-    cutoff();
-  });
-  ASSERT_EQ(r.status, -1) << r.out;
-}
-
 // A cube of 8 x 8 x 20 cm with the Hounsfield value hu everywhere, its near
 // face on z = 0; voxel planes every 2 mm along z.
 void load_cube(std::int16_t hu) {
@@ -59,43 +43,24 @@ void load_cube(std::int16_t hu) {
   ASSERT_EQ(g.status, -1) << g.out;
 }
 
-// Depth where a proton of 150 MeV started on the near face stops.
-double stop_depth() {
-  clear();
-  establ();
-  tree(3, 2) = 0.f;
-  tree(4, 2) = 1.f;
-  tree(6, 2) = 1.f;
-  tree(7, 2) = 150.f;
-  tree(8, 2) = 1.f;
-  tree(9, 2) = 1.f;
-  itree(1, 2) = 2;
-  itree(6, 2) = -1;
-  itree(7, 2) = -1;
-  int status, restart;
-  takpar(status);
-  range(restart);
-  EXPECT_EQ(itree(7, 3), 4);
-  EXPECT_GT(treectl.stepr(2, 1), 50);  // a step per voxel plane
-  return tree(3, 3);
-}
-
 TEST(FlightCt, VoxelDensityScalesTheRange) {
   beamopts = BeamOpts{};
   beamopts.STRAGG = 0;
   beamopts.MSCAT = 0;
   beamopts.NUCRE = 0;
   init_ran(88824798);
-  load_media();
+  flighttest::load_media("MEDIUM 1\nICRU 276\nEND\nMEDIUM 2\nVOXMED\nEND\n", false);
+  kvtest::capture_stdout([] { cutoff(); });
   for (std::int16_t hu : {std::int16_t{0}, std::int16_t{60}, std::int16_t{400}}) {
     load_cube(hu);
-    gtrack.X = gtrack.Y = 0;
-    gtrack.Z = 1;
     const int med = gzmedxyz(0, 0, 1, 1);
     const double d = hu2rho(hu) / static_cast<double>(medcom.rhomed(med));
     ASSERT_NE(d, 1.0);
     const double want = fquint(150.0, stptab.tr.data(), &stptab.ranmac(1, 1, med), kNTr) / d;
-    EXPECT_NEAR(stop_depth(), want, 1e-4 * want) << hu;
+    const flighttest::End e = flighttest::fly(2, 150, 1);
+    EXPECT_EQ(e.kstate, 4);
+    EXPECT_GT(e.istep, 50);  // a step per voxel plane
+    EXPECT_NEAR(e.z, want, 1e-4 * want) << hu;
   }
   runopts.legacydet = 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flight_fixture.h"
 #include "gemca/geo_cards.h"
 #include "gemca/gtrack.h"
 #include "main/beamdat.h"
@@ -24,22 +25,8 @@
 namespace {
 
 using namespace kv;
-
-// Water as medium 1; its tables.
-void load_water() {
-  const std::string dir = kvtest::temp_dir("flightmat");
-  kvtest::write_file(dir + "mat.dat", "MEDIUM 1\nSTATE 2\nRHO 1.0\nNUCLID 1 2\nNUCLID 8 1\nEND\n");
-  const auto c = kvtest::capture_stdout([&] {
-    TextFile f;
-    ASSERT_TRUE(f.open(dir + "mat.dat", TextFile::Mode::read));
-    inmacr2(f);
-    inlevr();
-    calmac(0);
-    roptpr(0);
-    allions(0);
-  });
-  ASSERT_EQ(c.status, -1) << c.out;
-}
+using flighttest::End;
+using flighttest::fly;
 
 // Slabs along z, each filling -50 < x, y < 50 between its faces, with their
 // media; around them a world box of medium 0 (zone n + 1).
@@ -71,43 +58,6 @@ void load_slabs(const std::vector<Slab>& slabs) {
   load_ok(t);
 }
 
-// The end line of one flight of a particle started in zone `zone`.
-struct End {
-  int kstate, istep, zone;
-  double x, y, z, e;
-  float ct;
-  int restart;
-};
-End fly(int jpart, double t, int zone, double z = 0.0, double x = 0.0, float ct = 1.f, float a = 0, float zz = 0) {
-  clear();
-  establ();
-  treectl.NTREE = 7;
-  tree(1, 2) = static_cast<float>(x);
-  tree(3, 2) = static_cast<float>(z);
-  tree(4, 2) = ct;
-  tree(5, 2) = 0.f;
-  tree(6, 2) = 1.f;
-  tree(7, 2) = static_cast<float>(t);
-  tree(8, 2) = 1.f;
-  tree(9, 2) = static_cast<float>(zone);
-  tree(14, 2) = a;
-  tree(15, 2) = zz;
-  itree(1, 2) = jpart;
-  itree(6, 2) = -1;
-  itree(7, 2) = -1;
-  int status = -1;
-  takpar(status);
-  EXPECT_EQ(status, 0);
-  int restart = -1;
-  range(restart);
-  const int l = treectl.LINE2 + 1;
-  EXPECT_EQ(itree(6, l), 1);
-  return End{itree(7, l),          static_cast<int>(treectl.stepr(2, 1)), static_cast<int>(tree(9, l)),
-              tree(1, l),          tree(2, l),
-              tree(3, l),          tree(7, l),
-              tree(4, l),          restart};
-}
-
 double table_range(int slot, double t) {
   return fquint(t, stptab.tr.data(), &stptab.ranmac(1, slot, 1), kNTr);
 }
@@ -119,7 +69,7 @@ struct Flight : ::testing::Test {
   static void SetUpTestSuite() {
     APROJ = 1;
     ZPROJ = 1;
-    load_water();
+    flighttest::load_media("MEDIUM 1\nSTATE 2\nRHO 1.0\nNUCLID 1 2\nNUCLID 8 1\nEND\n", true);
   }
   void SetUp() override {
     beamopts = BeamOpts{};
