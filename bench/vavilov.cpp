@@ -7,7 +7,9 @@
 #include "random/ranshi.h"
 #include "stragldp/libvav/laninv.h"
 #include "stragldp/libvav/vavinv.h"
+#include "microdhi/medcom.h"
 #include "stragldp/moliere.h"
+#include "stragldp/stragl.h"
 
 static void BM_vavinv(benchmark::State& state) {
   kv::init_ran(88824798);
@@ -39,3 +41,27 @@ static void BM_gmolie(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_gmolie);
+
+// moliere for a 100 MeV proton over 0.5 cm of water (two elements).
+static void BM_moliere_water(benchmark::State& state) {
+  kv::init_ran(88824798);
+  auto& e = kv::medcom.elmix;
+  e(kv::kElConc, 1, 1) = 0.0669f;
+  e(kv::kElZ, 1, 1) = 1.f;
+  e(kv::kElA, 1, 1) = 1.008f;
+  e(kv::kElConc, 2, 1) = 0.0334f;
+  e(kv::kElZ, 2, 1) = 8.f;
+  e(kv::kElA, 2, 1) = 15.999f;
+  kv::medcom.nelemd(2, 1) = 2;
+  kv::strpar.JPART = 2;
+  kv::strpar.M = 938.272;
+  kv::strpar.z = 1.0;
+  kv::strpar.rho = 1.0;
+  kv::initmol(1);
+  double ct;
+  for (auto _ : state) {
+    kv::moliere(100.0, 0.5, ct);
+    benchmark::DoNotOptimize(ct);
+  }
+}
+BENCHMARK(BM_moliere_water);

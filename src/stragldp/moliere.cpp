@@ -58,7 +58,16 @@ void initmol(const int& med) {
     m.wmat(j) = static_cast<double>(medcom.elmix(kElConc, j, med)) * m.amol(j);
     sum += m.wmat(j);
   }
-  for (int j = 1; j <= m.nel; ++j) m.wmat(j) /= sum;
+  // The parts of the screening sums that do not depend on the energy.
+  m.s1 = 0;
+  m.s2 = 0;
+  for (int j = 1; j <= m.nel; ++j) {
+    m.wmat(j) /= sum;
+    const double z = m.ac(j);
+    m.zmol(j) = m.wmat(j) / m.amol(j) * z * (z + 1.0);
+    m.s1 += m.zmol(j);
+    m.s2 -= m.zmol(j) * 0.66666 * std::log(z);
+  }
   // The density of the step's start point: the medium's nominal density
   // outside CT zones, the voxel's density inside them.
   m.rho = strpar.rho;
@@ -71,14 +80,9 @@ void moliere(const double& e, const double& ds, double& ct) {
   m.W = strpar.M + tt;
   const double beta2 = tt * (2.0 * strpar.M + tt) / (m.W * m.W);
   const double g = 1.778595e-4 * m.z2 / beta2;
-  double s1 = 0, s2 = 0, s3 = 0;
-  for (int j = 1; j <= m.nel; ++j) {
-    const double z = m.ac(j);
-    const double mj = m.wmat(j) / m.amol(j) * z * (z + 1.0);
-    s1 += mj;
-    s2 -= mj * 0.66666 * std::log(z);
-    s3 += mj * std::log(1.0 + g * z * z);
-  }
+  double s3 = 0;
+  for (int j = 1; j <= m.nel; ++j) s3 += m.zmol(j) * std::log(1.0 + g * m.ac(j) * m.ac(j));
+  const double s1 = m.s1, s2 = m.s2;
   const double omega = 6702.33 * s1 * m.rho * std::exp((s2 - s3) / s1) * m.z2 * ds / beta2;
   m.chcfac = 0.39612 * std::sqrt(s1 * m.rho);
   m.z2ds = m.z2 * ds;

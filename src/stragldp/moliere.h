@@ -16,6 +16,8 @@ struct MolPar {
   Arr<"ac", double, kMaxElem> ac;      // Z of element j
   Arr<"amol", double, kMaxElem> amol;  // atomic mass of element j (g/mol)
   Arr<"wmat", double, kMaxElem> wmat;  // mass fraction of element j
+  Arr<"zmol", double, kMaxElem> zmol;  // wmat/A*Z*(Z+1) of element j
+  double s1 = 0, s2 = 0;               // sum of zmol, and -0.66666 * sum of zmol*ln Z
   double rho = 0;                      // density of the step's start point (g/cm^3)
   double z2 = 0;                       // square of the particle's charge
   double W = 0;                        // total energy of the particle (MeV)
