@@ -1,0 +1,123 @@
+// Pinned results of short runs: the same inputs and seed must give the same
+// estimator values, bit for bit. The hashes were taken from the program as it
+// stood before the transport was made faster; any change of a random draw or
+// of a floating-point result shows here.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "e2e/run.h"
+#include "support/kvtest.h"
+
+namespace {
+
+// FNV-1a over the payloads of every numeric record of a binary estimator
+// file (text records hold the build and run dates), and the sum of the
+// values of its data record (id 0xDDBB).
+struct Digest {
+  std::uint64_t hash = 1469598103934665603ull;
+  double sum = 0;
+  int records = 0;
+};
+
+Digest digest(const std::string& b) {
+  Digest d;
+  std::size_t p = 24;
+  while (p + 24 <= b.size()) {
+    std::uint64_t id, count;
+    std::memcpy(&id, b.data() + p, 8);
+    const std::string type(b.data() + p + 8, strnlen(b.data() + p + 8, 8));
+    std::memcpy(&count, b.data() + p + 16, 8);
+    p += 24;
+    const std::size_t n = type[0] == 'S' ? std::stoul(type.substr(1)) : 8 * count;
+    if (p + n > b.size()) break;
+    if (type[0] != 'S') {
+      ++d.records;
+      for (std::size_t i = 0; i < n; ++i) {
+        d.hash ^= static_cast<unsigned char>(b[p + i]);
+        d.hash *= 1099511628211ull;
+      }
+      if (id == 0xDDBB && type == "<f8")
+        for (std::uint64_t i = 0; i < count; ++i) {
+          double v;
+          std::memcpy(&v, b.data() + p + 8 * i, 8);
+          d.sum += v;
+        }
+    }
+    p += n;
+  }
+  EXPECT_EQ(p, b.size()) << "truncated estimator file";
+  return d;
+}
+
+std::string hex(std::uint64_t h) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%016" PRIx64, h);
+  return buf;
+}
+
+std::string exact(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+struct Pinned {
+  const char* file;
+  const char* hash;
+  const char* sum;  // sum of the data record, all 17 digits
+};
+
+struct Case {
+  const char* name;
+  std::string dir;  // working directory, ends in "/"
+  std::vector<std::string> args;
+  std::vector<Pinned> files;
+};
+
+void check(const Case& c) {
+  const auto r = e2e::run(c.args);
+  ASSERT_EQ(r.status, 0) << c.name << "\n" << r.out << r.err;
+  for (const auto& f : c.files) {
+    const Digest d = digest(kvtest::read_file(c.dir + f.file));
+    EXPECT_GT(d.records, 10) << c.name << " " << f.file;
+    EXPECT_EQ(hex(d.hash), f.hash) << c.name << " " << f.file;
+    EXPECT_EQ(exact(d.sum), f.sum) << c.name << " " << f.file;
+  }
+}
+
+// 150 MeV protons into two water slabs: the default cards, Gaussian
+// straggling and scattering, and 290 MeV/u carbon ions.
+TEST(Golden, WaterRunsGiveThePinnedEstimators) {
+  struct Beam {
+    const char* name;
+    const char* beam;
+    const char* n;
+    Pinned dose, lat;
+  };
+  const Beam beams[] = {
+      {"default cards", "beam.dat", "300", {"dose.bdo", "84718c075a3e189b", "996.7853989730836"}, {"lat.bdo", "9e6fe691f26dd568", "39717.415408048393"}},
+      {"STRAGG 1, MSCAT 1", "beam-gauss.dat", "300", {"dose.bdo", "1865389f7527f989", "1006.8470187759258"}, {"lat.bdo", "b2054270ec2bb93a", "40161.568080341283"}},
+      {"carbon", "beam-carbon.dat", "40", {"dose.bdo", "ae7b81644c99fae2", "2442.670649694423"}, {"lat.bdo", "4b3e8403c0f8de17", "97706.825987776945"}},
+  };
+  for (const auto& b : beams) {
+    const std::string dir = e2e::workdir("golden-water");
+    check({b.name, dir, {"-s", "-n", b.n, "-b", dir + b.beam, dir}, {b.dose, b.lat}});
+  }
+}
+
+// Protons through a CT cube: a charged step per voxel, so most walks end on
+// a boundary.
+TEST(Golden, CtCubeRunGivesThePinnedEstimator) {
+  namespace fs = std::filesystem;
+  const std::string dir = e2e::workdir();
+  fs::copy(fs::path(KV_EXAMPLES) / "ct-water-bone", dir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  check({"CT cube", dir, {"-s", "-n", "30", dir}, {{"depthdose.bdo", "3f6ba561e3a23e26", "32590.262199634333"}}});
+}
+
+}  // namespace
