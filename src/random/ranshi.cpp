@@ -71,6 +71,25 @@ void ranout(RanSave& area) { std::memcpy(area.data(), ranbuf.data(), sizeof(std:
 
 void ranin(const RanSave& area) { std::memcpy(ranbuf.data(), area.data(), sizeof(std::uint32_t) * 514); }
 
+void ran_record() {
+  ranundo.on = true;
+  ranundo.full = false;
+  ranundo.n = 0;
+}
+
+void ran_undo_to(int pos, std::uint32_t red) {
+  RanUndo& u = ranundo;
+  u.on = false;
+  if (pos >= u.n) return;
+  std::uint32_t* w = ranbuf.data();
+  for (int k = u.n - 1; k >= pos; --k) w[u.idx[k]] = u.old[k];
+  // Before draw pos the angle pointed at the word it read, and the red ball
+  // held the word read by the draw before it.
+  w[kAngle - 1] = static_cast<std::uint32_t>(u.idx[pos]) + 1u;
+  w[kRedBall - 1] = pos > 0 ? u.old[pos - 1] : red;
+  u.n = pos;
+}
+
 void out_ran(TextFile& unit) {
   auto word = [](int k) { return static_cast<std::int32_t>(ranbuf(k)); };
   unit.write_free({"Final state of RANSHI random generator."});

@@ -39,12 +39,42 @@ inline int ixseed = 0;
 // A copy of the whole state.
 using RanSave = std::array<std::uint32_t, 514>;
 
+// A record of the draws since it was switched on: each step of the
+// recurrence notes the buffer word it replaces, so that the state can be
+// turned back to the one before any recorded draw (ran_undo_to). A walk that
+// is repeated with the same random numbers uses it to put the generator
+// where the repetition would have left it. When full it stops recording and
+// says so.
+struct RanUndo {
+  static constexpr int kCap = 1 << 15;
+  bool on = false;
+  bool full = false;
+  int n = 0;  // draws recorded
+  std::uint16_t idx[kCap];
+  std::uint32_t old[kCap];
+};
+inline RanUndo ranundo;
+
 namespace ranshi_detail {
 [[noreturn]] void bad_angle(std::uint32_t angle);
+
+inline void note(std::uint32_t a, std::uint32_t c) {
+  RanUndo& u = ranundo;
+  if (u.n == RanUndo::kCap) {
+    u.full = true;
+    u.on = false;
+    return;
+  }
+  u.idx[u.n] = static_cast<std::uint16_t>(a - 1);
+  u.old[u.n] = c;
+  ++u.n;
+}
 
 // One step of the recurrence with draw counter i of the current call.
 inline std::uint32_t step(std::uint32_t* w, std::uint32_t& a, std::uint32_t& r, std::uint32_t i) {
   const std::uint32_t c = w[a - 1];
+  if (ranundo.on) [[unlikely]]
+    note(a, c);
   w[a - 1] = std::rotl(c, 17) ^ r;
   a = ((c + i) & 511u) + 1u;
   r = c;
@@ -89,6 +119,13 @@ void init_ran(const int& seed);
 
 void ranout(RanSave& area);
 void ranin(const RanSave& area);
+
+// Starts a record of draws (ranundo) from the current state.
+void ran_record();
+// Turns the state back to the one before recorded draw pos (0-based; pos
+// equal to the count recorded changes nothing) and stops recording. red is
+// the RED BALL word of the state the record started from.
+void ran_undo_to(int pos, std::uint32_t red);
 
 // Writes the state as text lines.
 void out_ran(TextFile& unit);

@@ -1,6 +1,7 @@
 #include "stragldp/stragl.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/fio.h"
 #include "common/messages.h"
@@ -26,6 +27,36 @@ double nucleons(const int& jpart) {
   }
 }
 
+namespace {
+
+// Where a walk stands between sub-steps: energy, displacement in the flight
+// frame and direction relative to the flight direction.
+struct WalkState {
+  double e = 0;
+  double x = 0, y = 0, z = 0;
+  double ct = 1.0, sp = 0.0, cp = 1.0, st = 0.0;
+};
+
+// The full sub-steps of the last trial walk, so that the real walk can take
+// them over instead of computing them again: with the same random numbers it
+// repeats them up to the sub-step where its own advance cuts in.
+struct SubStep {
+  double e, ep, ds;  // start energy, energy after, path
+  WalkState after;
+  int pos;  // recorded draws (ranundo) before the sub-step
+};
+
+struct Trial {
+  bool valid = false;  // the record belongs to the walk prepared last
+  bool clean = true;   // nothing was logged during it
+  double tcut = 0;
+  int end_pos = 0;  // recorded draws when its full sub-steps ended
+  std::vector<SubStep> sub;
+};
+Trial trial;
+
+}  // namespace
+
 void prepstr(const int& jpart, const double& t, const int& med) {
   StrPar& p = strpar;
   p.Zbar = medpar(1, med);
@@ -41,6 +72,7 @@ void prepstr(const int& jpart, const double& t, const int& med) {
   p.z = rcharge(jpart);
   p.MED = med;
   p.N = kNTr;
+  trial.valid = false;
   const double* col = &stptab.ranmac(1, lpartz(jpart), med);
   for (int i = 1; i <= kNTr; ++i) {
     p.er(i) = stptab.tr(i);
@@ -116,16 +148,11 @@ void to_lab(double ct1, double sp1, double cp1, double& ux, double& uy, double& 
 
 }  // namespace
 
-void stragl(const double& tcut, const double& s, const int& score) {
-  const double t = strpar.T;
-  if (tcut >= t) {
-    store_end(t, 4, 0, 0, 0, 1, 0, 1);
-    return;
-  }
-  if (s <= 0.0) {
-    store_end(t, 3, 0, 0, 0, 1, 0, 1);
-    return;
-  }
+namespace {
+
+// Walks from w until the advance s or the stop; with `record` the full
+// sub-steps go to `trial`.
+void walk(WalkState w, const double tcut, const double s, const int score, const bool record) {
   const double a = nucleons(strpar.JPART);
   const double deltae = beamopts.DELTAE;
   const double demin = beamopts.DEMIN;
@@ -133,9 +160,9 @@ void stragl(const double& tcut, const double& s, const int& score) {
   // Residual range at an energy, and energy at a residual range.
   Quint range_of(strpar.er.data(), strpar.ranstr.data(), strpar.N);
   Quint energy_of(strpar.ranstr.data(), strpar.er.data(), strpar.N);
-  double e = t;
-  double ct = 1.0, sp = 0.0, cp = 1.0, st = 0.0;
-  double x = 0.0, y = 0.0, z = 0.0;
+  double e = w.e;
+  double ct = w.ct, sp = w.sp, cp = w.cp, st = w.st;
+  double x = w.x, y = w.y, z = w.z;
 
   while (e > ethr && e > demin) {
     const double e1 = std::min(e - demin, (1.0 - deltae) * e);
@@ -145,22 +172,26 @@ void stragl(const double& tcut, const double& s, const int& score) {
       kv_log(fmt("(' STRAGL Diagnostic: Negative range, NUMTRE=',I10,' RI=',F11.7,'   TI=',F11.7)",
                  {NUMTRE, ri, e}));
       ri = 0.0;
+      trial.clean = false;
     }
     if (ri1 < 0.0) [[unlikely]] {
       kv_log(fmt("(' STRAGL Diagnostic: Negative range, NUMTRE=',I10,' RI1=',F11.7,'   TI1AV=',F11.7)",
                  {NUMTRE, ri1, e1}));
       ri1 = 0.0;
+      trial.clean = false;
     }
     const double ds = ri - ri1;
     const double de = e - e1;
     double ep, dx, dy, cts, sps, cps;
     if (z + ct * ds >= s) {
       // The last, partial sub-step ends on the requested advance.
+      if (record) trial.end_pos = ranundo.n;
       const double dsp = (s - z) / ct;
       double e2 = energy_of(ri - dsp);
       if (e2 < 0.0) [[unlikely]] {
         kv_log(fmt("(' STRAGL Diagnostic: NUMTRE=',I10,'  TI1AVT=',F7.4)", {NUMTRE, e2}));
         e2 = 0.0;
+        trial.clean = false;
       }
       scat(e, dsp, e - e2, ep, dx, dy, cts, sps, cps);
       x += st * cp * dsp + dx;
@@ -171,14 +202,17 @@ void stragl(const double& tcut, const double& s, const int& score) {
       store_end(ep, 3, x, y, z, ct, sp, cp);
       return;
     }
+    const int pos = ranundo.n;
     scat(e, ds, de, ep, dx, dy, cts, sps, cps);
     x += st * cp * ds + dx;
     y += st * sp * ds + dy;
     z += ct * ds;
     subrotdp(ct, sp, cp, cts, sps, cps, ct, sp, cp, st);
     if (score == 1) kv_score_step(a, e - ep, e, ds, z, x, y, z);
+    if (record) trial.sub.push_back({e, ep, ds, {ep, x, y, z, ct, sp, cp, st}, pos});
     e = ep;
   }
+  if (record) trial.end_pos = ranundo.n;
 
   // No further full sub-step: the residual range is gone straight, without
   // scattering.
@@ -203,6 +237,59 @@ void stragl(const double& tcut, const double& s, const int& score) {
   }
   if (score == 1) kv_score_step(a, dep, e, path, z, x, y, z);
   store_end(tout, mstate, x, y, z, ct, sp, cp);
+}
+
+}  // namespace
+
+void stragl(const double& tcut, const double& s, const int& score) {
+  trial.valid = false;
+  const double t = strpar.T;
+  if (tcut >= t) {
+    store_end(t, 4, 0, 0, 0, 1, 0, 1);
+    return;
+  }
+  if (s <= 0.0) {
+    store_end(t, 3, 0, 0, 0, 1, 0, 1);
+    return;
+  }
+  WalkState w;
+  w.e = t;
+  const bool record = score == 0 && ranundo.on;
+  if (record) {
+    trial.sub.clear();
+    trial.clean = true;
+  }
+  walk(w, tcut, s, score, record);
+  if (record) {
+    trial.valid = trial.clean && ranundo.on && !ranundo.full;
+    trial.tcut = tcut;
+  }
+}
+
+void stragl_real(const double& tcut, const double& s, const RanSave& saved) {
+  const bool usable = trial.valid && ranundo.on && !ranundo.full && tcut == trial.tcut &&
+                      tcut < strpar.T && s > 0.0;
+  if (!usable) {
+    ranundo.on = false;
+    ranin(saved);
+    stragl(tcut, s, 1);
+    return;
+  }
+  trial.valid = false;
+  const double a = nucleons(strpar.JPART);
+  WalkState w;
+  w.e = strpar.T;
+  // The trial's sub-steps as long as this walk's advance does not cut in.
+  std::size_t j = 0;
+  for (; j < trial.sub.size(); ++j) {
+    const SubStep& u = trial.sub[j];
+    if (w.z + w.ct * u.ds >= s) break;
+    kv_score_step(a, u.e - u.ep, u.e, u.ds, u.after.z, u.after.x, u.after.y, u.after.z);
+    w = u.after;
+  }
+  // The generator as the walk so far would have left it; the rest is walked.
+  ran_undo_to(j < trial.sub.size() ? trial.sub[j].pos : trial.end_pos, saved[kRedBall - 1]);
+  walk(w, tcut, s, 1, false);
 }
 
 void muldi1() {

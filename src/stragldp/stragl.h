@@ -8,6 +8,7 @@
 
 #include "common/array.h"
 #include "microdhi/stptab.h"
+#include "random/ranshi.h"
 
 namespace kv {
 
@@ -58,6 +59,11 @@ void prepstr(const int& jpart, const double& t, const int& med);
 // Walks until the advance s along the flight direction is reached or the
 // particle stops at tcut; score 1 reports every sub-step to the scorers.
 void stragl(const double& tcut, const double& s, const int& score);
+// The real run of the walk just tried with stragl(tcut, ., 0) while the
+// generator recorded its draws (ran_record after ranout(saved)): the same as
+// ranin(saved) followed by stragl(tcut, s, 1), and leaves the generator in
+// the same state, but takes over the trial's sub-steps that it would repeat.
+void stragl_real(const double& tcut, const double& s, const RanSave& saved);
 // Chord direction (msdir 4-6) and new direction (msdir 7-9) in the
 // laboratory frame from the last walk.
 void muldi1();

@@ -157,6 +157,7 @@ void charged_step(Flight& f, double dist) {
   prepstr(f.jpart, f.T, med);
   RanSave saved;
   ranout(saved);
+  ran_record();
   const double tcut = f.ECUT;
   stragl(tcut, dist, 0);
   muldi1();
@@ -168,8 +169,7 @@ void charged_step(Flight& f, double dist) {
   // Nothing bounds the chord within the geometry's reach.
   if (f.SPRIM == 0.0) f.SPRIM = ginf;
   passz(f.OPTREM, f.jpart, f.T, f.ECUT, med, f.SPRIM, f.TOUT, f.R, f.KSTATE);
-  ranin(saved);
-  stragl(tcut, f.KSTATE != 0 ? f.SPRIM : f.R, 1);
+  stragl_real(tcut, f.KSTATE != 0 ? f.SPRIM : f.R, saved);
   muldi2();
   const StrOut& o = strout;
   f.TOUT = o.TOUT;

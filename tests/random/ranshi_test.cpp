@@ -104,6 +104,42 @@ TEST(Ranshi, SavedStateReplaysExactly) {
   EXPECT_EQ(0, std::memcmp(block, again, sizeof block));
 }
 
+// A record of mixed single and block draws turns the state back to the one
+// before any call, and a full record says so.
+TEST(Ranshi, RecordedDrawsUndoToAnyEarlierCall) {
+  init_ran(4711);
+  for (int i = 0; i < 5; ++i) grn(ixseed);
+  const RanSave start = snapshot();
+  ran_record();
+  std::vector<std::pair<int, RanSave>> calls;  // draws recorded and state before each call
+  float block[3];
+  for (int i = 0; i < 40; ++i) {
+    calls.push_back({ranundo.n, snapshot()});
+    if (i % 5 == 2)
+      ran(block, 3);
+    else
+      grn(ixseed);
+  }
+  const RanSave end = snapshot();
+  const int n = ranundo.n;
+  ASSERT_EQ(n, 40 + 8 * 2);
+  EXPECT_EQ(calls[0].second, start);
+  calls.push_back({n, end});
+  for (const auto& [pos, state] : calls) {
+    ranin(end);
+    ranundo.on = true;
+    ranundo.n = n;
+    ran_undo_to(pos, start[kRedBall - 1]);
+    EXPECT_FALSE(ranundo.on);
+    EXPECT_EQ(snapshot(), state) << pos;
+  }
+
+  ran_record();
+  for (int i = 0; i <= RanUndo::kCap; ++i) grn(ixseed);
+  EXPECT_TRUE(ranundo.full);
+  EXPECT_FALSE(ranundo.on);
+}
+
 TEST(Ranshi, OneCallOfTenDiffersFromTenCallsOfOne) {
   init_ran(99);
   const RanSave s = snapshot();
