@@ -17,6 +17,11 @@ struct Result {
 Result run(const std::vector<std::string>& args, const std::string& cwd = "", int signal = 0,
            int delay_ms = 0);
 
+// Runs the program like run() and sends the signal once, as soon as its
+// standard output holds the text.
+Result run_signal_on(const std::vector<std::string>& args, const std::string& cwd, int signal,
+                     const std::string& text);
+
 // A fresh working directory holding a copy of tests/fixtures/<name> (or
 // nothing when name is empty); ends in "/".
 std::string workdir(const std::string& name = "");

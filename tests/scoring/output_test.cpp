@@ -9,6 +9,7 @@
 
 #include "random/ranshi.h"
 #include "score_fixture.h"
+#include "support/bdo.h"
 #include "scoring/score_bdo.h"
 #include "scoring/score_engine.h"
 #include "scoring/score_save.h"
@@ -21,74 +22,9 @@ class Output : public testing::Test {
   void SetUp() override { scoretest::reset(); }
 };
 
-// A reader of the binary estimator format, record by record.
-struct Record {
-  std::uint64_t id;
-  std::string type;
-  std::uint64_t count;
-  std::string text;
-  std::vector<double> f8;
-  std::vector<std::int64_t> i8;
-};
-
-struct Bdo {
-  std::string magic, mark, version;
-  std::vector<Record> recs;
-  const Record* find(std::uint64_t id, int nth = 0) const {
-    for (const auto& r : recs)
-      if (r.id == id && nth-- == 0) return &r;
-    return nullptr;
-  }
-};
-
-Bdo parse_bdo(const std::string& b) {
-  Bdo out;
-  EXPECT_GE(b.size(), 24u);
-  out.magic = b.substr(0, 6);
-  out.mark = b.substr(6, 2);
-  out.version = b.substr(8, 16);
-  std::size_t p = 24;
-  while (p < b.size()) {
-    Record r;
-    EXPECT_LE(p + 24, b.size());
-    std::memcpy(&r.id, b.data() + p, 8);
-    r.type = std::string(b.data() + p + 8, strnlen(b.data() + p + 8, 8));
-    std::memcpy(&r.count, b.data() + p + 16, 8);
-    p += 24;
-    if (r.type[0] == 'S') {
-      const std::size_t n = std::stoul(r.type.substr(1));
-      r.text = std::string(b.data() + p, strnlen(b.data() + p, n));
-      EXPECT_EQ(b[p + n - 1], '\0');
-      p += n;
-    } else {
-      EXPECT_TRUE(r.type == "<f8" || r.type == "<i8") << r.type;
-      for (std::uint64_t i = 0; i < r.count; ++i, p += 8) {
-        if (r.type == "<f8") {
-          double v;
-          std::memcpy(&v, b.data() + p, 8);
-          r.f8.push_back(v);
-        } else {
-          std::int64_t v;
-          std::memcpy(&v, b.data() + p, 8);
-          r.i8.push_back(v);
-        }
-      }
-    }
-    out.recs.push_back(r);
-  }
-  EXPECT_EQ(p, b.size());
-  return out;
-}
-
-std::string inflate_all(const std::string& z) {
-  std::string out(1 << 20, '\0');
-  uLongf n = out.size();
-  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &n,
-                       reinterpret_cast<const Bytef*>(z.data()), z.size()),
-            Z_OK);
-  out.resize(n);
-  return out;
-}
+using bdotest::Bdo;
+using bdotest::inflate_all;
+using bdotest::parse_bdo;
 
 TEST_F(Output, TextTokens) {
   const std::string dir = kvtest::temp_dir("tok");
