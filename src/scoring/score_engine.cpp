@@ -54,19 +54,21 @@ std::int64_t axis_index(double v, double lo, double up, std::uint32_t n) {
 // The voxel geometry takes the first bin of the voxel list that the CT
 // traversal made for this step: only when the step is in the voxel zone and
 // the list's first voxel holds the step's midpoint (a list left from an
-// earlier step is never used).
+// earlier step is never used). The voxel is taken with its faces, so that a
+// step along a voxel plane, which either neighbour may own, is scored.
 bool voxel_step_bin(Geo& g, const ScrStep& s) {
   if (s.zone < g.zmin || s.zone > g.zmax || !g.jac || g.jac->nhit == 0) return false;
   const double mid[3] = {0.5 * (s.x0 + s.x1), 0.5 * (s.y0 + s.y1), 0.5 * (s.z0 + s.z1)};
   double q[3];
   mat34_apply(mid, q, g.m44);
-  std::int64_t i[3];
+  const std::uint64_t b = g.jac->bins[0];
+  const std::uint64_t i[3] = {b % g.nbins[0], b / g.nbins[0] % g.nbins[1],
+                              b / (static_cast<std::uint64_t>(g.nbins[0]) * g.nbins[1])};
   for (int k = 0; k < 3; ++k) {
-    i[k] = axis_index(q[k], g.lower[k], g.upper[k], g.nbins[k]);
-    if (i[k] < 0) return false;
+    const double lo = g.lower[k] + static_cast<double>(i[k]) * g.width[k];
+    const double tol = 1e-9 * g.width[k];
+    if (!(q[k] >= lo - tol && q[k] <= lo + g.width[k] + tol)) return false;
   }
-  const std::uint64_t b = static_cast<std::uint64_t>(i[0] + g.nbins[0] * (i[1] + g.nbins[1] * i[2]));
-  if (b != g.jac->bins[0]) return false;
   g.bin = static_cast<std::int64_t>(b);
   return true;
 }

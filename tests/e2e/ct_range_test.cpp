@@ -11,6 +11,7 @@
 #include "e2e/estimators.h"
 #include "e2e/run.h"
 #include "microdhi/medcom.h"
+#include "support/bdo.h"
 #include "support/kvtest.h"
 #include "voxel/ct.h"
 
@@ -71,7 +72,9 @@ std::vector<std::vector<double>> profile(const std::string& dir) {
 
 // Without straggling every proton ends in the same 0.1 mm slab. The tables
 // and the walk interpolate differently, by well under 0.1 %; the tolerance
-// is the slab's half width plus 0.1 % (the requirement is 1 %).
+// is the slab's half width plus 0.1 % (the requirement is 1 %). The steps
+// through the cube come from the scorers' voxel stepping here, from the
+// geometry's own traversal in the next test.
 TEST(CtExample, ProtonsStopWhereTheVoxelDensitiesImply) {
   const std::string dir = ct_workdir("ct-csda");
   const auto r = e2e::run({dir});
@@ -84,6 +87,24 @@ TEST(CtExample, ProtonsStopWhereTheVoxelDensitiesImply) {
   }
   EXPECT_GT(sum, 10.0);  // the stopping end lies in the profile
   EXPECT_NEAR(last, want, 0.005 + 1e-3 * want) << "expected stop " << want;
+  // The voxel geometry holds the whole energy of the 3 primaries, on the
+  // beam's column (the beam runs along the voxel edges at the cube's
+  // centre), the last of it in the slice that holds the stop.
+  const auto b = bdotest::parse_bdo(kvtest::read_file(dir + "voxels.bdo"));
+  ASSERT_NE(b.find(0xDDBB), nullptr);
+  const std::vector<double>& e = b.find(0xDDBB)->f8;
+  ASSERT_EQ(e.size(), 20u * 20u * 100u);
+  double vsum = 0;
+  std::size_t deepest = 0;
+  for (std::size_t i = 0; i < e.size(); ++i)
+    if (e[i] > 0) {
+      vsum += e[i];
+      deepest = std::max(deepest, i / 400);
+      const std::size_t ix = i % 20, iy = i / 20 % 20;
+      EXPECT_TRUE((ix == 9 || ix == 10) && (iy == 9 || iy == 10)) << i;
+    }
+  EXPECT_NEAR(vsum / 3, 150.0, 1e-3);
+  EXPECT_EQ(deepest, static_cast<std::size_t>(want / 0.2));
   // Bone and air move the stop against all-water by several millimetres.
   const int water = kv::medcom.nvoxoff + kv::hu2idx(0);
   const double all_water = e2e::proton_range(150.0, water) * kv::medcom.rhomed(water) / kv::hu2rho(0);

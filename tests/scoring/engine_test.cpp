@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 
 #include "score_fixture.h"
 #include "scoring/models/response.h"
@@ -190,6 +191,33 @@ TEST_F(Engine, VoxelStepsUseTheCurrentList) {
   score_geo_step(step(0.2, 0.5, 0.5, 0.4, 0.5, 0.5, 10, 1, 1, 3), proton(), *s.w);
   EXPECT_DOUBLE_EQ(page(s, 0, 0, 0), 0);
   EXPECT_DOUBLE_EQ(page(s, 0, 0, 1), 1);
+  ct_geo = nullptr;
+}
+
+// A beam along a voxel plane (the axis of a cube with an even number of
+// voxels): its steps are scored in the voxel the traversal's list names,
+// whichever side of the plane that is.
+TEST_F(Engine, VoxelStepsOnAVoxelPlaneAreScored) {
+  score_env.setup_voxel = [](Geo& g) {
+    g.nbins[0] = g.nbins[1] = 4;
+    g.nbins[2] = 2;
+    g.upper[0] = g.upper[1] = 4;
+    g.upper[2] = 2;
+    g.zmin = g.zmax = 1;
+    for (int i = 0; i < 4; ++i) g.m44[i * 5] = 1;
+    ct_geo = &g;
+    return 1;
+  };
+  auto s = scoretest::ready(
+      "Geometry voxel\n name v\nOutput\n filename a.bdo\n geo v\n quantity energy\n");
+  double d;
+  ct_mesh_path(2, 2, 0, 0, 0, 1, d);
+  ASSERT_GT(ct_geo->jac->nhit, 0u);
+  const std::uint64_t first = ct_geo->jac->bins[0];
+  score_geo_step(step(2, 2, 0, 2, 2, 1, 10, 1, 1, 1), proton(), *s.w);
+  const auto& data = s.w->ests[0]->pages[0]->data;
+  EXPECT_DOUBLE_EQ(std::accumulate(data.begin(), data.end(), 0.0), 1);
+  EXPECT_DOUBLE_EQ(data[first], 1);
   ct_geo = nullptr;
 }
 
