@@ -52,6 +52,8 @@ TEST(Ventra, ProgressLinesAndSavesFollowTheCounts) {
             "  Primary particle no.           3      ETR:\n");
   EXPECT_EQ(count(r.out, "Saving estimator to"), 1);
 
+  // Long runs without straggling and scattering: the counts do not depend on them.
+  kvtest::write_file(dir + "beam.dat", "JPART0 2\nTMAX0 150.0 0.0\nBEAMPOS 0.0 0.0 -5.0\nSTRAGG 0\nMSCAT 0\nNUCRE 0\n");
   r = e2e::run({"-n", "12000", "-s", dir});
   ASSERT_EQ(r.status, 0);
   const std::string log = kvtest::read_file(dir + "kalvento.log");
