@@ -169,19 +169,29 @@ TEST_F(Engine, PointsBinsAndSlices) {
   EXPECT_DOUBLE_EQ(page(s, 1, 0, 1), 20);
 }
 
-TEST_F(Engine, VoxelStepsUseTheCurrentList) {
+// An energy page on a voxel geometry whose CT set-up gives nx x ny x nz
+// voxels of 1 cm in the global frame, in zone `zone`.
+int g_ct[4];
+scoretest::Setup voxel_energy(int nx, int ny, int nz, int zone) {
+  g_ct[0] = nx;
+  g_ct[1] = ny;
+  g_ct[2] = nz;
+  g_ct[3] = zone;
   score_env.setup_voxel = [](Geo& g) {
-    g.nbins[0] = 2;
-    g.nbins[1] = g.nbins[2] = 1;
-    g.upper[0] = 2;
-    g.upper[1] = g.upper[2] = 1;
-    g.zmin = g.zmax = 3;
+    for (int k = 0; k < 3; ++k) {
+      g.nbins[k] = static_cast<std::uint32_t>(g_ct[k]);
+      g.upper[k] = g_ct[k];
+    }
+    g.zmin = g.zmax = g_ct[3];
     for (int i = 0; i < 4; ++i) g.m44[i * 5] = 1;
     ct_geo = &g;
     return 1;
   };
-  auto s = scoretest::ready(
-      "Geometry voxel\n name v\nOutput\n filename a.bdo\n geo v\n quantity energy\n");
+  return scoretest::ready("Geometry voxel\n name v\nOutput\n filename a.bdo\n geo v\n quantity energy\n");
+}
+
+TEST_F(Engine, VoxelStepsUseTheCurrentList) {
+  auto s = voxel_energy(2, 1, 1, 3);
   double d;
   ct_mesh_path(1.5, 0.5, 0.5, 0.2, 0, 0, d);
   score_geo_step(step(1.5, 0.5, 0.5, 1.7, 0.5, 0.5, 10, 1, 1, 3), proton(), *s.w);
@@ -198,18 +208,7 @@ TEST_F(Engine, VoxelStepsUseTheCurrentList) {
 // voxels): its steps are scored in the voxel the traversal's list names,
 // whichever side of the plane that is.
 TEST_F(Engine, VoxelStepsOnAVoxelPlaneAreScored) {
-  score_env.setup_voxel = [](Geo& g) {
-    g.nbins[0] = g.nbins[1] = 4;
-    g.nbins[2] = 2;
-    g.upper[0] = g.upper[1] = 4;
-    g.upper[2] = 2;
-    g.zmin = g.zmax = 1;
-    for (int i = 0; i < 4; ++i) g.m44[i * 5] = 1;
-    ct_geo = &g;
-    return 1;
-  };
-  auto s = scoretest::ready(
-      "Geometry voxel\n name v\nOutput\n filename a.bdo\n geo v\n quantity energy\n");
+  auto s = voxel_energy(4, 4, 2, 1);
   double d;
   ct_mesh_path(2, 2, 0, 0, 0, 1, d);
   ASSERT_GT(ct_geo->jac->nhit, 0u);
