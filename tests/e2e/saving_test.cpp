@@ -42,6 +42,7 @@ std::int64_t expect_complete_files(const std::string& dir) {
   const std::int64_t n = primaries(a);
   EXPECT_GE(n, 1);
   EXPECT_EQ(primaries(z), n);
+  EXPECT_GT(plain.size(), 2u * 16384);  // deflated in several chunks
   EXPECT_NEAR(page_sum(a) / n, 150.0, 1e-3);
 
   EXPECT_EQ(plain.size(), inflated.size());
@@ -57,7 +58,7 @@ std::int64_t expect_complete_files(const std::string& dir) {
   EXPECT_EQ(z.find(0xEE00)->text, "edep.bdz");
 
   double sum = 0;
-  for (const auto& row : e2e::text_rows(kvtest::read_file(dir + "edep.txt"))) sum += row[1];
+  for (const auto& row : e2e::text_rows(kvtest::read_file(dir + "edep.txt"))) sum += row.back();
   EXPECT_NEAR(sum, 150.0, 1e-3);
 
   for (const auto& e : std::filesystem::directory_iterator(dir))
