@@ -25,12 +25,12 @@ std::string ct_workdir(const std::string& fixture) {
   return dir;
 }
 
-int header_value(const std::string& hed, const std::string& key) {
+double header_value(const std::string& hed, const std::string& key) {
   std::istringstream in(hed);
   std::string k;
   double v;
   while (in >> k) {
-    if (k == key && in >> v) return static_cast<int>(v);
+    if (k == key && in >> v) return v;
     in.ignore(1 << 20, '\n');
   }
   ADD_FAILURE() << key;
@@ -44,7 +44,8 @@ double expected_stop(const std::string& dir, double t0) {
   using namespace kv;
   e2e::load_media(dir + "mat.dat");
   const std::string hed = kvtest::read_file(dir + "ct.hed");
-  const int nx = header_value(hed, "dimx"), ny = header_value(hed, "dimy"), nz = header_value(hed, "dimz");
+  const int nx = static_cast<int>(header_value(hed, "dimx")), ny = static_cast<int>(header_value(hed, "dimy")),
+            nz = static_cast<int>(header_value(hed, "dimz"));
   const double dz = header_value(hed, "slice_distance") / 10.0;
   const std::string cube = kvtest::read_file(dir + "ct.ctx");
   EXPECT_EQ(cube.size(), 2u * nx * ny * nz);

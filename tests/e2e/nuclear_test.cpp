@@ -14,12 +14,14 @@
 namespace {
 
 // Without scattering a proton stays on the axis until its first collision;
-// after one it has left (no products, or scattered off the axis, where a
-// 0.2 mm column keeps only angles below 1e-2 rad: a few in 1e4 of the
-// collisions). The fluence per primary in a column slab times its cross
-// section (4e-4 cm^2) is the mean fraction of protons still in flight over
-// the slab. Expected: along the path, Sigma(T(z)) of the tables, with T(z)
-// from the range table, integrated in 10 um steps, averaged over each slab.
+// after one it is gone (a nuclear interaction has no products yet) or,
+// scattered elastically by typically 0.2 rad, leaves the 0.2 mm column
+// within a millimetre; recoil nuclei travel micrometres. What these add is
+// far below 1e-3 of the fraction. The fluence per primary in a column slab
+// times its cross section (4e-4 cm^2) is the mean fraction of protons still
+// in flight over the slab. Expected: along the path, Sigma(T(z)) of the
+// tables, with T(z) from the range table, integrated in 10 um steps,
+// averaged over each slab.
 TEST(Nuclear, ProtonsInWaterSurviveAsTheCrossSectionsImply) {
   const std::string dir = e2e::workdir("nuclear-water");
   const auto r = e2e::run({dir});
