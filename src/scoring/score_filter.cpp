@@ -131,7 +131,13 @@ void filter_parse(kv_file& file, Fil& f, std::uint32_t number) {
       continue;
     }
     const std::uint32_t var = filter_var_id(l.key);
-    if (var == 0) continue;
+    if (var == 0) {
+      // Not a variable: the line is ignored, which a misspelt variable must
+      // not be silently.
+      kv_printf_warn("detect.dat line %i: '%s' is not a filter variable; the line is ignored.", l.lineno,
+                     l.key.c_str());
+      continue;
+    }
     filter_add_rule(f, var, l.has_value ? l.value : std::string(), l.lineno);
   }
 }

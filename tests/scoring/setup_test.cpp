@@ -152,6 +152,14 @@ TEST_F(Setup, GeometryReferencesAndFilterNames) {
                         "Filter\n name Prim\n nprim <= 10\nOutput\n filename a.bdo\n"
                         " quantity dose prim\n"),
             78);
+  // A line that names no filter variable is ignored, with a warning naming it.
+  const auto c = kvtest::capture_stdout([&] {
+    auto t = read(std::string(kMesh) + "Filter\n name p\n jpart = 2\n z = 1\nOutput\n filename a.bdo\n quantity dose p\n");
+    EXPECT_EQ(t.w->fils[0]->nrules, 1u);
+  });
+  EXPECT_NE(c.out.find("*** Warning: detect.dat line 8: 'jpart' is not a filter variable; the line is ignored.\n"),
+            std::string::npos)
+      << c.out;
   // A Quantity line inside a Geometry or Filter section ends it.
   auto s = read("Geometry mesh\n name g\nQuantity dose\n x 0 5 5\nOutput\n filename a.bdo\n"
                 " quantity dose\n");
