@@ -42,7 +42,48 @@ void jacobs_init(Geo& g) {
   j.nhit = 0;
 }
 
+namespace {
+
+// A step that starts and ends in the same bin, farther from its faces than
+// the walk below nudges its start point (1e-9 cm) and than rounding can
+// reach, is one hit of the whole step: the walk would find just that.
+bool one_bin(const Geo& g, const double (&st)[3], const double (&en)[3], std::uint64_t& bin) {
+  std::int64_t ib[3];
+  for (int k = 0; k < 3; ++k) {
+    // Positions in bins; the margin leaves room for the rounding of the
+    // reciprocal too.
+    const double iw = 1.0 / g.width[k];
+    const double fs = (st[k] - g.lower[k]) * iw;
+    const double fe = (en[k] - g.lower[k]) * iw;
+    if (!(fs >= 0 && fs < g.nbins[k])) return false;
+    ib[k] = static_cast<std::int64_t>(fs);
+    const double b = static_cast<double>(ib[k]);
+    const double m = 1e-6 + 1e-8 * iw;
+    if (!(fs - b > m && b + 1 - fs > m && fe - b > m && b + 1 - fe > m)) return false;
+  }
+  const std::int64_t n0 = g.nbins[0], n1 = g.nbins[1];
+  bin = static_cast<std::uint64_t>(ib[0] + n0 * (ib[1] + n1 * ib[2]));
+  return true;
+}
+
+}  // namespace
+
 int kv_jacobs_msh(Geo& g, const ScrStep& s) {
+  Jac& j = *g.jac;
+  j.nhit = 0;
+  const double st[3] = {s.x0, s.y0, s.z0};
+  const double en[3] = {s.x1, s.y1, s.z1};
+  std::uint64_t b;
+  if (j.capacity >= 1 && one_bin(g, st, en, b)) {
+    j.bins[0] = b;
+    j.frac[0] = 1.0;
+    j.nhit = 1;
+    return 1;
+  }
+  return jacobs_msh_walk(g, s);
+}
+
+int jacobs_msh_walk(Geo& g, const ScrStep& s) {
   Jac& j = *g.jac;
   j.nhit = 0;
   const double st[3] = {s.x0, s.y0, s.z0};

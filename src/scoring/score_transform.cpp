@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "scoring/score_api.h"
 #include "scoring/score_env.h"
@@ -114,8 +115,17 @@ int dir_rotate(double ct1, double sp1, double cp1, double ct2, double sp2, doubl
 
 void dir_deflect(double a, double b, double c, double dx, double dy, double dz, double& u,
                  double& v, double& w) {
-  double l1, ct1, sp1, cp1;
-  vec_dircos(dx, dy, dz, l1, ct1, sp1, cp1);
+  // The flight direction is the same for every sub-step of a walk: its
+  // angles are kept from the last call with the same bits.
+  static double last[3] = {0, 0, 0}, ct1 = 0, sp1 = 0, cp1 = 1;
+  static bool known = false;
+  const double now[3] = {dx, dy, dz};
+  if (!known || std::memcmp(now, last, sizeof now) != 0) {
+    double l1;
+    vec_dircos(dx, dy, dz, l1, ct1, sp1, cp1);
+    std::memcpy(last, now, sizeof now);
+    known = true;
+  }
   double l2 = std::sqrt(a * a + b * b + c * c);
   if (l2 == 0) {
     a = b = 0;

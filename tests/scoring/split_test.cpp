@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "score_fixture.h"
 #include "scoring/score_jacobs.h"
@@ -48,6 +49,36 @@ void expect_same(const std::map<std::uint64_t, double>& a, const std::map<std::u
 }
 
 const char* kOut = "Output\n filename a.bdo\n quantity dose\n";
+
+// A step inside one bin takes a short cut: it must give what the walk from
+// face to face gives, bit for bit, also next to the faces and for steps
+// along an axis or of no length.
+TEST_F(Split, StepInOneBinGivesWhatTheWalkGives) {
+  auto s = scoretest::ready(std::string("Geometry mesh\n x -1 1 1\n y -2 2 40\n z 0 3 30\n") + kOut);
+  Geo& g = geo(s);
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> u(-0.3, 3.3), tiny(-1e-7, 1e-7);
+  int shortcut = 0;
+  for (int n = 0; n < 200000; ++n) {
+    double p[3] = {u(rng) - 1.5, u(rng) - 1.5, u(rng)};
+    // Often on or next to a face of the grid.
+    if (n % 3 == 0) p[2] = std::round(p[2] * 10) / 10 + (n % 2 ? tiny(rng) : 0.0);
+    if (n % 5 == 0) p[1] = std::round(p[1] * 10) / 10 + tiny(rng);
+    const double len = n % 7 == 0 ? 0.0 : std::pow(10.0, -9 + 9 * (u(rng) + 0.3) / 3.6);
+    const double dir[3] = {n % 4 == 0 ? 0.0 : u(rng) - 1.5, u(rng) - 1.5, u(rng) - 1.5};
+    const double dl = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+    const ScrStep st = step(p[0], p[1], p[2], p[0] + len * dir[0] / dl, p[1] + len * dir[1] / dl,
+                            p[2] + len * dir[2] / dl);
+    const int walked = jacobs_msh_walk(g, st);
+    const std::vector<std::uint64_t> bins(g.jac->bins.begin(), g.jac->bins.begin() + g.jac->nhit);
+    const std::vector<double> frac(g.jac->frac.begin(), g.jac->frac.begin() + g.jac->nhit);
+    ASSERT_EQ(kv_jacobs_msh(g, st), walked) << n;
+    ASSERT_EQ(std::vector<std::uint64_t>(g.jac->bins.begin(), g.jac->bins.begin() + g.jac->nhit), bins) << n;
+    ASSERT_EQ(std::vector<double>(g.jac->frac.begin(), g.jac->frac.begin() + g.jac->nhit), frac) << n;
+    if (walked && bins.size() == 1 && frac[0] == 1.0) ++shortcut;
+  }
+  EXPECT_GT(shortcut, 10000);
+}
 
 TEST_F(Split, MeshEdgeCases) {
   auto s = scoretest::ready(std::string("Geometry mesh\n x 0 3 3\n y 0 3 3\n z 0 3 3\n") + kOut);
