@@ -72,31 +72,19 @@ void initmol(const int& med) {
   // outside CT zones, the voxel's density inside them.
   m.rho = strpar.rho;
   m.z2 = strpar.z * strpar.z;
+  // Factors of every sub-step's sums that stay the same over the step.
+  m.chcfac = 0.39612 * std::sqrt(m.s1 * m.rho);
+  m.omfac = 6702.33 * m.s1 * m.rho;
+  m.gfac = 1.778595e-4 * m.z2;
 }
 
-void moliere(const double& e, const double& ds, double& ct) {
-  MolPar& m = molpar;
-  const double tt = nucleons(strpar.JPART) * e;
-  m.W = strpar.M + tt;
-  const double beta2 = tt * (2.0 * strpar.M + tt) / (m.W * m.W);
-  const double g = 1.778595e-4 * m.z2 / beta2;
-  double s3 = 0;
-  for (int j = 1; j <= m.nel; ++j) s3 += m.zmol(j) * std::log(1.0 + g * m.ac(j) * m.ac(j));
-  const double s1 = m.s1, s2 = m.s2;
-  const double omega = 6702.33 * s1 * m.rho * std::exp((s2 - s3) / s1) * m.z2 * ds / beta2;
-  m.chcfac = 0.39612 * std::sqrt(s1 * m.rho);
-  m.z2ds = m.z2 * ds;
-  Arr<"out", double, 3> out;
-  gmolie(omega, beta2, out);
-  ct = out(3);
-}
+namespace {
 
-void gmolie(const double& omega, const double& beta2, Arr<"out", double, 3>& out) {
-  out(1) = 0.0;
-  out(2) = 0.0;
-  out(3) = 1.0;
+// The sampling of gmolie; without `out` only cos theta is formed (the
+// azimuth is drawn all the same).
+float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 3>* out) {
   const float b = static_cast<float>(std::log(omega));
-  if (!(b > 1.0816f)) return;
+  if (!(b > 1.0816f)) return 1.0f;
   // B - ln B = b by Newton's method.
   float bb = std::log(b) + b;
   bool settled = false;
@@ -108,7 +96,7 @@ void gmolie(const double& omega, const double& beta2, Arr<"out", double, 3>& out
       break;
     }
   }
-  if (!settled) return;
+  if (!settled) return 1.0f;
   const float chic = static_cast<float>(molpar.chcfac * std::sqrt(molpar.z2ds) / (beta2 * molpar.W));
   const float rb = 1.0f / bb;
 
@@ -146,14 +134,37 @@ void gmolie(const double& omega, const double& beta2, Arr<"out", double, 3>& out
     gmol4(th2, r[1], ys, xs, 0.02f * ys[2], flag);
     const float theta = std::sqrt(th2 * bb) * chic;
     // Also refuses a negative interpolated square (theta NaN).
-    if (!(theta <= kPi) || r[2] * theta > std::sin(theta)) continue;
-    const float phi = 2.0f * kPi * r[0];
+    if (!(theta <= kPi)) continue;
     const float st = std::sin(theta);
-    out(1) = st * std::cos(phi);
-    out(2) = st * std::sin(phi);
-    out(3) = std::cos(theta);
-    return;
+    if (r[2] * theta > st) continue;
+    if (out) {
+      const float phi = 2.0f * kPi * r[0];
+      (*out)(1) = st * std::cos(phi);
+      (*out)(2) = st * std::sin(phi);
+    }
+    return std::cos(theta);
   }
+}
+
+}  // namespace
+
+void moliere(const double& e, const double& ds, double& ct) {
+  MolPar& m = molpar;
+  const double tt = nucleons(strpar.JPART) * e;
+  m.W = strpar.M + tt;
+  const double beta2 = tt * (2.0 * strpar.M + tt) / (m.W * m.W);
+  const double g = m.gfac / beta2;
+  double s3 = 0;
+  for (int j = 1; j <= m.nel; ++j) s3 += m.zmol(j) * std::log(1.0 + g * m.ac(j) * m.ac(j));
+  const double omega = m.omfac * std::exp((m.s2 - s3) / m.s1) * m.z2 * ds / beta2;
+  m.z2ds = m.z2 * ds;
+  ct = sample_angle(omega, beta2, nullptr);
+}
+
+void gmolie(const double& omega, const double& beta2, Arr<"out", double, 3>& out) {
+  out(1) = 0.0;
+  out(2) = 0.0;
+  out(3) = sample_angle(omega, beta2, &out);
 }
 
 void gmol4(float& y, const float& u, const float (&ys)[4], const float (&xs)[4], const float& tol,

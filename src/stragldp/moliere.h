@@ -22,6 +22,8 @@ struct MolPar {
   double z2 = 0;                       // square of the particle's charge
   double W = 0;                        // total energy of the particle (MeV)
   double chcfac = 0;                   // characteristic-angle factor 0.39612*sqrt(S1*rho)
+  double omfac = 0;                    // 6702.33*S1*rho, of the number of collisions
+  double gfac = 0;                     // 1.778595e-4*z^2, of the screening sum
   double z2ds = 0;                     // z^2 times the sub-step's path (cm)
 };
 inline MolPar molpar;
