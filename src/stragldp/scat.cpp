@@ -137,8 +137,10 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
   norgen(g1, g2);
   norgen(g3, g4);
   double ax = g1 * thetap, ay = g3 * thetap;
-  cts = std::cos(std::sqrt(ax * ax + ay * ay));
-  if (beamopts.MSCAT == 2) {
+  if (beamopts.MSCAT != 2) {
+    cts = std::cos(std::sqrt(ax * ax + ay * ay));
+  } else {
+    // Moliere's angle replaces Highland's.
     moliere(e, ds, cts);
     const double theta = std::acos(cts);
     double s, c;
