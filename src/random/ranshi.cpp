@@ -13,21 +13,6 @@ void bad_angle(std::uint32_t angle) {
 }  // namespace ranshi_detail
 
 namespace {
-// Runs the recurrence n times, handing each raw word to `out`. The index step
-// adds the draw counter of this call, so one call of n differs from n calls
-// of one.
-template <class Out>
-void run(int n, Out out) {
-  if (n <= 0) return;
-  std::uint32_t* w = ranbuf.data();
-  std::uint32_t a = w[kAngle - 1];
-  std::uint32_t r = w[kRedBall - 1];
-  ranshi_detail::check_angle(a);
-  for (int i = 1; i <= n; ++i) out(i, ranshi_detail::step(w, a, r, static_cast<std::uint32_t>(i)));
-  w[kAngle - 1] = a;
-  w[kRedBall - 1] = r;
-}
-
 std::int32_t refill_and_take(Arr<"ivecbuf", std::int32_t, 8>& buf, int& count) {
   count = count % 8 + 1;
   if (count == 1) iranshi(8, buf.data());
@@ -35,15 +20,9 @@ std::int32_t refill_and_take(Arr<"ivecbuf", std::int32_t, 8>& buf, int& count) {
 }
 }  // namespace
 
-void ranshi(const int& n, float* v) {
-  run(n, [v](int i, std::uint32_t c) { v[i - 1] = ranshi_detail::to_uniform(c); });
-}
-
 void iranshi(const int& n, std::int32_t* v) {
-  run(n, [v](int i, std::uint32_t c) { v[i - 1] = static_cast<std::int32_t>(c); });
+  ranshi_detail::run(n, [v](int i, std::uint32_t c) { v[i - 1] = static_cast<std::int32_t>(c); });
 }
-
-void ran(float* v, const int& n) { ranshi(n, v); }
 
 std::int32_t igrn() { return refill_and_take(ivecbuf.ibuf, ivecbuf.icount); }
 

@@ -90,8 +90,27 @@ inline void check_angle(std::uint32_t a) {
 }
 }  // namespace ranshi_detail
 
+namespace ranshi_detail {
+// Runs the recurrence n times, handing each raw word to `out`. The index step
+// adds the draw counter of this call, so one call of n differs from n calls
+// of one.
+template <class Out>
+inline void run(int n, Out out) {
+  if (n <= 0) return;
+  std::uint32_t* w = ranbuf.data();
+  std::uint32_t a = w[kAngle - 1];
+  std::uint32_t r = w[kRedBall - 1];
+  check_angle(a);
+  for (int i = 1; i <= n; ++i) out(i, step(w, a, r, static_cast<std::uint32_t>(i)));
+  w[kAngle - 1] = a;
+  w[kRedBall - 1] = r;
+}
+}  // namespace ranshi_detail
+
 // n uniform numbers into v; n <= 0 changes nothing.
-void ranshi(const int& n, float* v);
+inline void ranshi(const int& n, float* v) {
+  ranshi_detail::run(n, [v](int i, std::uint32_t c) { v[i - 1] = ranshi_detail::to_uniform(c); });
+}
 // The same recurrence, giving the raw words.
 void iranshi(const int& n, std::int32_t* v);
 
@@ -109,7 +128,7 @@ inline float grn(const int&) {
 }
 
 // ranshi with its arguments in the other order.
-void ran(float* v, const int& n);
+inline void ran(float* v, const int& n) { ranshi(n, v); }
 // One raw word from a buffer of eight, refilled on the 1st, 9th, ... call.
 std::int32_t igrn();
 void lgrn(std::int32_t& out);

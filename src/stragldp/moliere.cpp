@@ -48,6 +48,26 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 const MolTab moltab = make_moltab();
 
+namespace {
+
+// The rows of moltab side by side, for the sampling.
+struct Rows {
+  float angle[40], f0[40], f1[40], f2[40];
+};
+Rows make_rows() {
+  Rows r;
+  for (int k = 0; k <= 39; ++k) {
+    r.angle[k] = moltab(1, k);
+    r.f0[k] = moltab(2, k);
+    r.f1[k] = moltab(3, k);
+    r.f2[k] = moltab(4, k);
+  }
+  return r;
+}
+const Rows kRows = make_rows();
+
+}  // namespace
+
 void initmol(const int& med) {
   MolPar& m = molpar;
   m.nel = medcom.nelemd(2, med);
@@ -100,34 +120,27 @@ float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 
   const float chic = static_cast<float>(molpar.chcfac * std::sqrt(molpar.z2ds) / (beta2 * molpar.W));
   const float rb = 1.0f / bb;
 
-  // Cumulative distribution at the grid points, computed as far as needed.
+  // Cumulative distribution at the grid points.
   float f[40];
-  int known = 0;
-  auto cum = [&](int k) {
-    while (known <= k) {
-      f[known] = moltab(2, known) + moltab(3, known) * rb + moltab(4, known) * rb * rb;
-      ++known;
-    }
-    return f[k];
-  };
+  for (int k = 0; k < 40; ++k) f[k] = kRows.f0[k] + kRows.f1[k] * rb + kRows.f2[k] * rb * rb;
 
   for (;;) {
     float r[3];
     ran(r, 3);
     int k = 1;
-    while (k <= 38 && cum(k) < r[1]) ++k;
+    while (k <= 38 && f[k] < r[1]) ++k;
     int j0;
     if (k <= 38) {
       j0 = k < 2 ? 0 : k - 2;
-    } else if (r[1] <= cum(39)) {
+    } else if (r[1] <= f[39]) {
       j0 = 36;
     } else {
       continue;
     }
     float xs[4], ys[4];
     for (int i = 0; i < 4; ++i) {
-      xs[i] = cum(j0 + i);
-      ys[i] = moltab(1, j0 + i) * moltab(1, j0 + i);
+      xs[i] = f[j0 + i];
+      ys[i] = kRows.angle[j0 + i] * kRows.angle[j0 + i];
     }
     float th2;
     int flag;
