@@ -94,9 +94,11 @@ int vec_dircos(double x, double y, double z, double& len, double& ct, double& sp
   return 2;
 }
 
-int dir_rotate(double ct1, double sp1, double cp1, double ct2, double sp2, double cp2, double& ct,
-               double& sp, double& cp, double& st) {
-  const double s1 = std::sqrt(1 - ct1 * ct1);
+namespace {
+
+// dir_rotate with the sine s1 of the first polar angle given.
+int rotate(double ct1, double s1, double sp1, double cp1, double ct2, double sp2, double cp2,
+           double& ct, double& sp, double& cp, double& st) {
   const double s2 = std::sqrt(1 - ct2 * ct2);
   ct = ct1 * ct2 - s2 * cp2 * s1;
   const double q = 1 - ct * ct;
@@ -113,16 +115,24 @@ int dir_rotate(double ct1, double sp1, double cp1, double ct2, double sp2, doubl
   return 1;
 }
 
+}  // namespace
+
+int dir_rotate(double ct1, double sp1, double cp1, double ct2, double sp2, double cp2, double& ct,
+               double& sp, double& cp, double& st) {
+  return rotate(ct1, std::sqrt(1 - ct1 * ct1), sp1, cp1, ct2, sp2, cp2, ct, sp, cp, st);
+}
+
 void dir_deflect(double a, double b, double c, double dx, double dy, double dz, double& u,
                  double& v, double& w) {
   // The flight direction is the same for every sub-step of a walk: its
   // angles are kept from the last call with the same bits.
-  static double last[3] = {0, 0, 0}, ct1 = 0, sp1 = 0, cp1 = 1;
+  static double last[3] = {0, 0, 0}, ct1 = 0, sp1 = 0, cp1 = 1, s1 = 1;
   static bool known = false;
   const double now[3] = {dx, dy, dz};
   if (!known || std::memcmp(now, last, sizeof now) != 0) {
     double l1;
     vec_dircos(dx, dy, dz, l1, ct1, sp1, cp1);
+    s1 = std::sqrt(1 - ct1 * ct1);
     std::memcpy(last, now, sizeof now);
     known = true;
   }
@@ -138,7 +148,7 @@ void dir_deflect(double a, double b, double c, double dx, double dy, double dz, 
   double ct2, sp2, cp2;
   vec_dircos(a, b, c, l2, ct2, sp2, cp2);
   double ct, sp, cp, st;
-  dir_rotate(ct1, sp1, cp1, ct2, sp2, cp2, ct, sp, cp, st);
+  rotate(ct1, s1, sp1, cp1, ct2, sp2, cp2, ct, sp, cp, st);
   u = st * cp;
   v = st * sp;
   w = ct;

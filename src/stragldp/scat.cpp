@@ -72,15 +72,15 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
     return;
   }
   const StrPar& p = strpar;
-  const double a = nucleons(p.JPART);
+  const double a = p.A;
   const double m = p.M;
   const double tau = a * e / m;
-  const double h = 0.511006 / m;
+  const double h = p.h;
   const double gam2 = (tau + 1.0) * (tau + 1.0);
   const double beta2 = tau * (tau + 2.0) / gam2;
   const double tmax = 2.0 * h * tau * (tau + 2.0) * m / ((1.0 + h) * (1.0 + h) + 2.0 * h * tau);
   const double z2 = p.z * p.z;
-  const double zoa = p.rho * (p.Zbar / p.Abar);
+  const double zoa = p.zoa;
 
   // Energy-loss straggling.
   auto gauss = [&] {
@@ -128,19 +128,21 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
     return;
   }
   const double t = ds / p.X0;
-  const double f = 20.0 / m * (tau + 1.0) / (tau * (tau + 2.0));
+  const double f = p.f20 * (tau + 1.0) / (tau * (tau + 2.0));
   const double lg = 1.0 + std::log10(t) / 9.0;
   const double theta02 = f * f * z2 * t * lg * lg;
-  const double thetap = std::sqrt(theta02 / 2.0);
   const double len = ds * std::sqrt(theta02 / 6.0);
   double g1, g2, g3, g4;
   norgen(g1, g2);
   norgen(g3, g4);
-  double ax = g1 * thetap, ay = g3 * thetap;
+  double ax, ay;
   if (beamopts.MSCAT != 2) {
+    const double thetap = std::sqrt(theta02 / 2.0);  // per plane
+    ax = g1 * thetap;
+    ay = g3 * thetap;
     cts = std::cos(std::sqrt(ax * ax + ay * ay));
   } else {
-    // Moliere's angle replaces Highland's.
+    // Moliere's angle replaces Highland's (g1 and g3 are drawn all the same).
     moliere(e, ds, cts);
     const double theta = std::acos(cts);
     double s, c;

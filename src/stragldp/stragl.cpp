@@ -72,6 +72,10 @@ void prepstr(const int& jpart, const double& t, const int& med) {
   p.z = rcharge(jpart);
   p.MED = med;
   p.N = kNTr;
+  p.A = nucleons(jpart);
+  p.h = 0.511006 / p.M;
+  p.zoa = p.rho * (p.Zbar / p.Abar);
+  p.f20 = 20.0 / p.M;
   trial.valid = false;
   const double* col = &stptab.ranmac(1, lpartz(jpart), med);
   for (int i = 1; i <= kNTr; ++i) {

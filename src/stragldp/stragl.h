@@ -37,6 +37,11 @@ struct StrPar {
   double M = 0;  // rest mass (MeV)
   double z = 0;  // charge number
   int MED = 0;
+  // Factors of the sub-step formulae that stay the same over the step.
+  double A = 1;    // nucleon count (nucleons)
+  double h = 0;    // electron over particle mass, 0.511006 / M
+  double zoa = 0;  // rho * (Zbar / Abar)
+  double f20 = 0;  // 20 / M, of Highland's angle
 };
 inline StrPar strpar;
 
