@@ -4,7 +4,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "gemca/gguard.h"
+#include "common/reentry.h"
 #include "gemca/gzpoint.h"
 #include "gemca/surface.h"
 #include "control/cmdline.h"
@@ -161,7 +161,7 @@ void gtrack_reset() {
 }
 
 void gsurfn(const int& kind, const int& pos, int& r, const int& b, const int& isurf) {
-  GGuard guard(busy_gsurfn, "GSURFN");
+  NoReentry guard(busy_gsurfn, "GSURFN");
   GTrack& g = gtrack;
   const double f = gssign(kind, pos, g.XN, g.YN, g.ZN);
   if (f < -gtol) {
@@ -184,7 +184,7 @@ void gsurfn(const int& kind, const int& pos, int& r, const int& b, const int& is
 }
 
 void gtbodn(const int& b) {
-  GGuard guard(busy_gtbodn, "GTBODN");
+  NoReentry guard(busy_gtbodn, "GTBODN");
   const int p = bodyda(b);
   const int type = static_cast<int>(bodydb(p));
   int q = local_frame(p, type);
@@ -206,7 +206,7 @@ void gtbodn(const int& b) {
 }
 
 void gtsurf(const int& kind, const int& pos, const int& mode, int& flag, double& t) {
-  GGuard guard(busy_gtsurf, "GTSURF");
+  NoReentry guard(busy_gtsurf, "GTSURF");
   GTrack& g = gtrack;
   if (mode >= 0) {
     const double f = gssign(kind, pos, g.XN, g.YN, g.ZN);
@@ -253,7 +253,7 @@ void gtsurf(const int& kind, const int& pos, const int& mode, int& flag, double&
 }
 
 void gtbody(const int& b) {
-  GGuard guard(busy_gtbody, "GTBODY");
+  NoReentry guard(busy_gtbody, "GTBODY");
   GTrack& g = gtrack;
   const int p = bodyda(b);
   const int type = static_cast<int>(bodydb(p));
@@ -302,7 +302,7 @@ void gtbody(const int& b) {
 }
 
 void gtoutb(const int& b) {
-  GGuard guard(busy_gtoutb, "GTOUTB");
+  NoReentry guard(busy_gtoutb, "GTOUTB");
   GTrack& g = gtrack;
   const int p = bodyda(b);
   const int type = static_cast<int>(bodydb(p));
@@ -348,7 +348,7 @@ void gtoutb(const int& b) {
 }
 
 void gcurzl(const int& nzone, double& dist) {
-  GGuard guard(busy_gcurzl, "GCURZL");
+  NoReentry guard(busy_gcurzl, "GCURZL");
   GTrack& g = gtrack;
   g.pinsfl = 10;
   g.nzonc = nzone;
@@ -400,7 +400,7 @@ void gcurzl(const int& nzone, double& dist) {
 }
 
 void gnextz(int& nzone) {
-  GGuard guard(busy_gnextz, "GNEXTZ");
+  NoReentry guard(busy_gnextz, "GNEXTZ");
   GTrack& g = gtrack;
   const int iz = zone_search();
   g.nzono = g.nzonc;
@@ -422,7 +422,7 @@ void gnextz(int& nzone) {
 
 void gzone(const double& x, const double& y, const double& z, const double& cx, const double& cy,
            const double& cz, int& nzone) {
-  GGuard guard(busy_gzone, "GZONE");
+  NoReentry guard(busy_gzone, "GZONE");
   GTrack& g = gtrack;
   g.X = x;
   g.Y = y;
@@ -434,7 +434,7 @@ void gzone(const double& x, const double& y, const double& z, const double& cx, 
 }
 
 int gzmed(const int& nzone) {
-  GGuard guard(busy_gzmed, "GZMED");
+  NoReentry guard(busy_gzmed, "GZMED");
   if (indvoxinzone(nzone) <= 0) return zonedb(zoneda(nzone) + 1);
   return gzmedcurpos(nzone);
 }

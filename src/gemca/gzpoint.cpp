@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "gemca/gguard.h"
+#include "common/reentry.h"
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"
 #include "microdhi/medcom.h"
@@ -40,7 +40,7 @@ int vox_body(int nzone, int pos) { return std::abs(zonedb(zoneda(nzone) + 2 + po
 }  // namespace
 
 int indvoxinzone(const int& nzone) {
-  GGuard guard(busy_indvox, "INDVOXINZONE");
+  NoReentry guard(busy_indvox, "INDVOXINZONE");
   const int k = zoneda(nzone);
   const int n = zonedb(k);
   int found = -1;
@@ -52,7 +52,7 @@ int indvoxinzone(const int& nzone) {
 }
 
 int gzmedxyz(const double& x, const double& y, const double& z, const int& nzone) {
-  GGuard guard(busy_gzmedxyz, "GZMEDXYZ");
+  NoReentry guard(busy_gzmedxyz, "GZMEDXYZ");
   const int m0 = zonedb(zoneda(nzone) + 1);
   const int p = indvoxinzone(nzone);
   if (p <= 0) return m0;
@@ -64,12 +64,12 @@ int gzmedxyz(const double& x, const double& y, const double& z, const int& nzone
 }
 
 int gzmedcurpos(const int& nzone) {
-  GGuard guard(busy_gzmedcur, "GZMEDCURPOS");
+  NoReentry guard(busy_gzmedcur, "GZMEDCURPOS");
   return gzmedxyz(gtrack.X, gtrack.Y, gtrack.Z, nzone);
 }
 
 float gzrhoxyz(const double& x, const double& y, const double& z, const int& nzone) {
-  GGuard guard(busy_gzrhoxyz, "GZRHOXYZ");
+  NoReentry guard(busy_gzrhoxyz, "GZRHOXYZ");
   const int m0 = zonedb(zoneda(nzone) + 1);
   if (m0 == 1000 || m0 < 1) return 0.0f;
   const float rho = medcom.rhomed(m0);
@@ -82,12 +82,12 @@ float gzrhoxyz(const double& x, const double& y, const double& z, const int& nzo
 }
 
 float gzrhocurpos() {
-  GGuard guard(busy_gzrhocur, "GZRHOCURPOS");
+  NoReentry guard(busy_gzrhocur, "GZRHOCURPOS");
   return gzrhoxyz(gtrack.X, gtrack.Y, gtrack.Z, gtrack.nzonc);
 }
 
 void gvoxindex(const double& x, const double& y, const double& z, int& i, int& j, int& k) {
-  GGuard guard(busy_gvoxindex, "GVOXINDEX");
+  NoReentry guard(busy_gvoxindex, "GVOXINDEX");
   i = j = k = 0;
   if (voxcard.nzvox <= 0) return;
   const int p = indvoxinzone(voxcard.nzvox);

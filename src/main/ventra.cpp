@@ -6,6 +6,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
+#include "common/reentry.h"
 #include "common/texthelp.h"
 #include "control/cmdline.h"
 #include "control/particles.h"
@@ -150,11 +151,7 @@ void writln(const int& h) {
 }
 
 void ventra() {
-  if (g_busy) kv_printf_err(70, "VENTRA entered again while it runs.");
-  struct Busy {
-    Busy() { g_busy = true; }
-    ~Busy() { g_busy = false; }
-  } busy;
+  NoReentry guard(g_busy, "VENTRA");
   g_steps.clear();
 
   // 1-4: start time, the input files, the channels.

@@ -2,6 +2,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
+#include "common/reentry.h"
 #include "elscathi/elscat.h"
 #include "main/inspar.h"
 #include "nexum08/react.h"
@@ -22,11 +23,7 @@ FlightFn g_flight = nullptr;
 void set_gentre_flight(FlightFn fn) { g_flight = fn; }
 
 void gentre(const int& ntree) {
-  if (g_busy) kv_printf_err(70, "GENTRE entered again while it runs.");
-  struct Busy {
-    Busy() { g_busy = true; }
-    ~Busy() { g_busy = false; }
-  } busy;
+  NoReentry guard(g_busy, "GENTRE");
   TreeCtl& t = treectl;
   t.NTREE = ntree;
   int restarts = 0;

@@ -5,6 +5,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
+#include "common/reentry.h"
 #include "transport/send.h"
 
 namespace kv {
@@ -34,15 +35,6 @@ std::array<Store, 8> stores() {
           store(snumu, isnumu, &treectl.NNUMU),  store(sanum, isanum, &treectl.NANUM)};
 }
 
-// Guards against a routine of this file being entered again while it runs.
-struct NoReentry {
-  bool& busy;
-  NoReentry(bool& b, const char* name) : busy(b) {
-    if (busy) kv_printf_err(70, "%s entered again while it runs.", name);
-    busy = true;
-  }
-  ~NoReentry() { busy = false; }
-};
 bool busy_takpar = false, busy_sens = false, busy_close = false;
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "rifi/rifi.h"
 #include "scoring/score_api.h"
 #include "stragldp/stragl.h"
+#include "common/reentry.h"
 #include "transport/direction.h"
 #include "transport/partree.h"
 
@@ -26,13 +27,6 @@ namespace {
 
 bool busy = false;
 
-struct NoReentry {
-  NoReentry() {
-    if (busy) kv_printf_err(70, "RANGE entered again while it runs.");
-    busy = true;
-  }
-  ~NoReentry() { busy = false; }
-};
 
 // Lines of the step record written by the last flight; a new flight clears
 // only those (the rest is still zero).
@@ -279,7 +273,7 @@ void passphot(float&, const int& jpart, const double& t, const float&, const int
 }
 
 void range(int& restart) {
-  NoReentry guard;
+  NoReentry guard(busy, "RANGE");
   restart = 0;
   clear_stepr();
   const int line2 = treectl.LINE2;

@@ -4,6 +4,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
+#include "common/reentry.h"
 #include "gemca/gtrack.h"
 #include "main/beamdat.h"
 #include "main/cutoff.h"
@@ -15,15 +16,6 @@ namespace kv {
 namespace {
 
 bool busy_send = false;
-
-struct NoReentry {
-  bool& busy;
-  NoReentry(bool& b, const char* name) : busy(b) {
-    if (busy) kv_printf_err(70, "%s entered again while it runs.", name);
-    busy = true;
-  }
-  ~NoReentry() { busy = false; }
-};
 
 // Lowest kinetic energy (MeV) of a neutron that the tree follows; slower ones
 // go to the low-energy neutron store.

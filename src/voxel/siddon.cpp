@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "common/messages.h"
-#include "gemca/gguard.h"
+#include "common/reentry.h"
 #include "gemca/gtables.h"
 #include "voxel/ct.h"
 
@@ -43,7 +43,7 @@ bool entry_exit(const double p0[3], const double d[3], const double lo[3], const
 }  // namespace
 
 void merge2(const int& na1, const int& len1, DList a1, const int& len2, DList a2) {
-  GGuard guard(busy_merge2, "MERGE2");
+  NoReentry guard(busy_merge2, "MERGE2");
   const DList out{a1.v, std::min(na1, a1.room), a1.name};
   int k = len1 + len2, i = len1, j = len2;
   while (i >= 1 && j >= 1) {
@@ -54,7 +54,7 @@ void merge2(const int& na1, const int& len1, DList a1, const int& len2, DList a2
 }
 
 void uniq(const int& n, DList a, int& m) {
-  GGuard guard(busy_uniq, "UNIQ");
+  NoReentry guard(busy_uniq, "UNIQ");
   m = 1;
   for (int j = 2; j <= n; ++j)
     if (a(j) - a(m) > kDup) {
@@ -64,7 +64,7 @@ void uniq(const int& n, DList a, int& m) {
 }
 
 void binarysearch(const int& n, DList x, const double& v, int& lo, int& hi) {
-  GGuard guard(busy_bsearch, "BINARYSEARCH");
+  NoReentry guard(busy_bsearch, "BINARYSEARCH");
   if (x(1) >= v) {
     lo = hi = 1;
     return;
@@ -87,7 +87,7 @@ void binarysearch(const int& n, DList x, const double& v, int& lo, int& hi) {
 }
 
 int increase(const int& n, DList x) {
-  GGuard guard(busy_increase, "INCREASE");
+  NoReentry guard(busy_increase, "INCREASE");
   for (int i = 1; i < n; ++i)
     if (x(i) >= x(i + 1)) return 0;
   return 1;
@@ -127,7 +127,7 @@ int siddon(const double& x0, const double& dx, const double& y0, const double& d
            const double& dz, const double& xmin, const double& xmax, const double& ymin, const double& ymax,
            const double& zmin, const double& zmax, const int& nx, const int& ny, const int& nz,
            const int& nmax, int& nax, DList ax, int& nay, DList ay, int& naz, DList az, int& n, DList a) {
-  GGuard guard(busy_siddon, "SIDDON");
+  NoReentry guard(busy_siddon, "SIDDON");
   const double p0[3] = {x0, y0, z0}, d[3] = {dx, dy, dz};
   const double lo[3] = {xmin, ymin, zmin}, hi[3] = {xmax, ymax, zmax};
   const int np[3] = {nx, ny, nz};
@@ -151,7 +151,7 @@ int siddon(const double& x0, const double& dx, const double& y0, const double& d
 int siddonxyz(const double& x0, const double& dx, const double& y0, const double& dy, const double& z0,
               const double& dz, const int& nxp, DList xp, const int& nyp, DList yp, const int& nzp, DList zp,
               const int& na, int& nax, DList ax, int& nay, DList ay, int& naz, DList az, int& n, DList a) {
-  GGuard guard(busy_siddonxyz, "SIDDONXYZ");
+  NoReentry guard(busy_siddonxyz, "SIDDONXYZ");
   if (!increase(nzp, zp)) not_increasing("Array zp(1:nz) is not increasing");
   const double p0[3] = {x0, y0, z0}, d[3] = {dx, dy, dz};
   const DList planes[3] = {xp, yp, zp};
@@ -176,7 +176,7 @@ int siddonxyz(const double& x0, const double& dx, const double& y0, const double
 
 double siddongmc(const double& xn, const double& yn, const double& zn, const double& cxn, const double& cyn,
                  const double& czn, int& n) {
-  GGuard guard(busy_siddongmc, "SIDDONGMC");
+  NoReentry guard(busy_siddongmc, "SIDDONGMC");
   constexpr int kRoom = 20000;
   static double work[kRoom], merged[kRoom];
   const double d[3] = {std::copysign(std::max(std::fabs(cxn), 1e-7), cxn),
