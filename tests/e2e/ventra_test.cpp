@@ -113,6 +113,15 @@ TEST(Ventra, SummaryCutoffsAndNeutronSourceFile) {
             "Event No. ZONE       X_cm       Y_cm       Z_cm   Cos(tet)   Sin(phi)   Cos(phi)     En_MeV     Weight\n");
   EXPECT_NE(log.find("END OF SETUP\n"), std::string::npos);
 
+  // Slow primary neutrons are stored, one for028 line each per history.
+  kvtest::write_file(dir + "beam.dat", "JPART0 1\nTMAX0 10.0 0.0\nBEAMPOS 1.0 -2.0 5.0\nNSTAT 2\nMAKELN 1\n");
+  r = e2e::run({dir});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string f028 = kvtest::read_file(dir + "for028");
+  EXPECT_EQ(f028.substr(f028.find("Weight\n") + 7),
+            "        1    1 0.1000E+01-0.2000E+01 0.5000E+01 0.1000E+01 0.0000E+00 0.1000E+01 0.1000E+02 0.1000E+01\n"
+            "        2    1 0.1000E+01-0.2000E+01 0.5000E+01 0.1000E+01 0.0000E+00 0.1000E+01 0.1000E+02 0.1000E+01\n");
+
   kvtest::write_file(dir + "beam.dat", "NSTAT 1\n");
   r = e2e::run({"-N", "3", dir});
   EXPECT_EQ(kvtest::read_file(dir + "for0280003"),
