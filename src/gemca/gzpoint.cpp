@@ -71,7 +71,7 @@ int gzmedcurpos(const int& nzone) {
 float gzrhoxyz(const double& x, const double& y, const double& z, const int& nzone) {
   NoReentry guard(busy_gzrhoxyz, "GZRHOXYZ");
   const int m0 = zonedb(zoneda(nzone) + 1);
-  if (m0 == 1000 || m0 < 1) return 0.0f;
+  if (m0 == kNoMaterial || m0 < 1) return 0.0f;
   const float rho = medcom.rhomed(m0);
   const int p = indvoxinzone(nzone);
   if (p <= 0) return rho;

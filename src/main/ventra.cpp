@@ -226,7 +226,7 @@ void ventra() {
   ct_check_media();
   for (int iz = 1; iz <= NUMZON; ++iz) {
     const int med = gzmed(iz);
-    if (med > medcom.NUMMED && med != 1000)
+    if (med > medcom.NUMMED && med != kNoMaterial)
       kv_err(fmt_free({"medium ", med, " in geo.dat was not specified in mat.dat."}), 78);
   }
 

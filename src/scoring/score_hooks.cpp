@@ -8,6 +8,7 @@
 #include "control/cmdline.h"
 #include "control/particles.h"
 #include "detect/legacy_score.h"
+#include "microdhi/medcom.h"
 #include "scoring/score_api.h"
 #include "scoring/score_engine.h"
 #include "scoring/score_env.h"
@@ -46,7 +47,7 @@ int kv_score_prep(const int& medium, const double& x, const double& y, const dou
     return 1;
   }
   ScrStep& s = scr_step;
-  s.rho = medium == 1000 ? 0.0 : static_cast<double>(score_env.rhocurpos());
+  s.rho = medium == kNoMaterial ? 0.0 : static_cast<double>(score_env.rhocurpos());
   double pos[3], dir[3];
   int zone = 0;
   score_env.track(pos, dir, zone);
@@ -102,7 +103,7 @@ int kv_score_point(const double& x, const double& y, const double& z, const doub
   // A point outside every zone (zone 0) has no medium and no density.
   const int medium = zone >= 1 ? score_env.zmed(zone) : 0;
   const double rho =
-      medium == 1000 || zone < 1 ? 0.0 : static_cast<double>(score_env.rhoxyz(x, y, z, zone));
+      medium == kNoMaterial || zone < 1 ? 0.0 : static_cast<double>(score_env.rhoxyz(x, y, z, zone));
   if (runopts.legacydet) {
     scorepoint(x, y, z, e, jpart, zone);
     return 1;
