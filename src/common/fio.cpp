@@ -1104,16 +1104,4 @@ bool TextFile::close(bool keep) {
   return ok;
 }
 
-bool read_binary_file(const std::string& path, std::vector<unsigned char>& bytes) {
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
-  if (!fp) return false;
-  bytes.clear();
-  unsigned char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-  const bool ok = !std::ferror(fp);
-  std::fclose(fp);
-  return ok;
-}
-
 }  // namespace kv

@@ -216,7 +216,4 @@ class TextFile {
   enum class Last { none, read, write } last_ = Last::none;
 };
 
-// Reads a whole file as bytes; false when it cannot be opened or read.
-bool read_binary_file(const std::string& path, std::vector<unsigned char>& bytes);
-
 }  // namespace kv

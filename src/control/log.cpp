@@ -124,9 +124,6 @@ void kv_vprintf_err(int status, const char* fmt, va_list ap) {
   emit(Kind::error, fmt, ap);
   kv_exit(status);
 }
-void kv_vprintf_warn(const char* fmt, va_list ap) { emit(Kind::warning, fmt, ap); }
-void kv_vprintf_info(const char* fmt, va_list ap) { emit(Kind::info, fmt, ap); }
-void kv_vprintf_log(const char* fmt, va_list ap) { emit(Kind::log, fmt, ap); }
 
 void kv_printf_err(int status, const char* fmt, ...) {
   va_list ap;

@@ -28,9 +28,6 @@ void kv_printf_info(const char* fmt, ...) KV_PRINTF(1, 2);
 void kv_printf_log(const char* fmt, ...) KV_PRINTF(1, 2);
 
 [[noreturn]] void kv_vprintf_err(int status, const char* fmt, va_list ap);
-void kv_vprintf_warn(const char* fmt, va_list ap);
-void kv_vprintf_info(const char* fmt, va_list ap);
-void kv_vprintf_log(const char* fmt, va_list ap);
 
 // Back to the state of process start: no log, level 4 (for tests that run
 // many start-ups in one process).
