@@ -13,17 +13,6 @@ namespace kv {
 
 namespace {
 
-// Mass number by which a type's grid energy per nucleon is multiplied.
-float nucleons(int jpart) {
-  switch (jpart) {
-    case 21: return 2.0f;
-    case 22: case 23: return 3.0f;
-    case 24: return 4.0f;
-    case 25: return APROJ;
-    default: return 1.0f;
-  }
-}
-
 // Total (and inelastic) macroscopic cross section of medium m at t.
 void medium_sums(int jpart, float t, int m, float& tot, float& inel) {
   tot = inel = 0.0f;
@@ -57,7 +46,7 @@ void calmac(const int& iprint) {
     for (int m = 1; m <= medcom.NUMMED; ++m)
       for (int j = 1; j <= kNEnet; ++j) {
         float tot, inel;
-        medium_sums(jpart, sigtab.enet(j) * nucleons(jpart), m, tot, inel);
+        medium_sums(jpart, sigtab.enet(j) * static_cast<float>(nucleons(jpart)), m, tot, inel);
         sigtab.sigmac(j, k, m) = tot;
       }
   }
@@ -108,7 +97,7 @@ float macros(const int& jpart, const float& t, const int& m) {
     fmt_into(logmsg, "(' MACROS DIAGNOSTIC: INVALID JPART=',I2)", {jpart});
     kv_err(logmsg.view(), 70);
   }
-  const float eps = jpart < 21 ? t : t / nucleons(jpart);
+  const float eps = jpart < 21 ? t : t / static_cast<float>(nucleons(jpart));
   const auto& e = sigtab.enet;
   if (eps <= e(1)) return eps / e(1) * sigtab.sigmac(1, k, m);
   int lo, hi;

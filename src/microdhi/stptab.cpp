@@ -43,16 +43,6 @@ constexpr Title kTitles[] = {
     {12, "(12X,11('-'),' ALPHA ',10('-'))"},
 };
 
-// Mass number by which the light types' grid energies are formed.
-double light_a(int jpart) {
-  switch (jpart) {
-    case 21: return 2;
-    case 22: case 23: return 3;
-    case 24: return 4;
-    default: return 1;
-  }
-}
-
 }  // namespace
 
 StpTab::StpTab() {
@@ -145,7 +135,7 @@ void roptpr(const int& iprint) {
     if (s == -1) continue;
     kv_info(fmt("('   Calculating for particle JPART=',I3,' ...')", {jpart}));
     for (int m = 1; m <= medcom.NUMMED; ++m)
-      stp_build(jpart, light_a(jpart), m, &t.ranmac(1, s, m), &t.optmac(1, s, m), &t.dedxrd(1, s, m));
+      stp_build(jpart, nucleons(jpart), m, &t.ranmac(1, s, m), &t.optmac(1, s, m), &t.dedxrd(1, s, m));
   }
   ropthi_forget();
   if (iprint <= 0) return;

@@ -5,6 +5,7 @@
 
 #include "random/ranshi.h"
 #include "stragldp/stragl.h"
+#include "transport/partree.h"
 
 namespace kv {
 

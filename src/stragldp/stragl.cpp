@@ -17,16 +17,6 @@
 
 namespace kv {
 
-double nucleons(const int& jpart) {
-  switch (jpart) {
-    case 21: return 2.0;
-    case 22: case 23: return 3.0;
-    case 24: return 4.0;
-    case 25: return APROJ;
-    default: return 1.0;
-  }
-}
-
 namespace {
 
 // Where a walk stands between sub-steps: energy, displacement in the flight

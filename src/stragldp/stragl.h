@@ -54,11 +54,6 @@ struct StrOut {
 };
 inline StrOut strout;
 
-// Nucleon count that turns an energy per nucleon into the particle's kinetic
-// energy: 2 deuteron, 3 triton and He-3, 4 alpha, APROJ for a heavy ion, 1
-// otherwise.
-double nucleons(const int& jpart);
-
 // Loads the particle and medium for one walk; reads msdir.rho.
 void prepstr(const int& jpart, const double& t, const int& med);
 // Walks until the advance s along the flight direction is reached or the

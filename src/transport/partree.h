@@ -76,6 +76,19 @@ inline Arr<"iwp", int, 7> iwp;
 inline float APROJ = 0.f;
 inline float ZPROJ = 0.f;
 
+// Nucleon count that turns an energy per nucleon into the particle's kinetic
+// energy: 2 deuteron, 3 triton and He-3, 4 alpha, APROJ for a heavy ion, 1
+// otherwise.
+inline double nucleons(int jpart) {
+  switch (jpart) {
+    case 21: return 2.0;
+    case 22: case 23: return 3.0;
+    case 24: return 4.0;
+    case 25: return APROJ;
+    default: return 1.0;
+  }
+}
+
 // The run's seed and the history number, printed by every per-history
 // diagnostic so that a failing history can be replayed.
 inline int IXINIT = 0;
