@@ -147,7 +147,7 @@ namespace {
 // Walks from w until the advance s or the stop; with `record` the full
 // sub-steps go to `trial`.
 void walk(WalkState w, const double tcut, const double s, const int score, const bool record) {
-  const double a = nucleons(strpar.JPART);
+  const double a = strpar.A;
   const double deltae = beamopts.DELTAE;
   const double demin = beamopts.DEMIN;
   const double ethr = tcut / (1.0 - deltae);
@@ -270,7 +270,7 @@ void stragl_real(const double& tcut, const double& s, const RanSave& saved) {
     return;
   }
   trial.valid = false;
-  const double a = nucleons(strpar.JPART);
+  const double a = strpar.A;
   WalkState w;
   w.e = strpar.T;
   // The trial's sub-steps as long as this walk's advance does not cut in.
