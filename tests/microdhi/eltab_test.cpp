@@ -174,12 +174,9 @@ TEST(Icrutab, RefusedIdsAndPositions) {
   EXPECT_EXIT_STATUS(icru_state(-5), 78);
   EXPECT_EXIT_STATUS(icru_elz(2, 906), 78);
   EXPECT_EXIT_STATUS(icru_elfrac(2, 12), 78);
-  int st = -1;
-  testing::internal::CaptureStdout();
-  st = kvtest::exit_status([] { EXPECT_EQ(icru_ival(276), -1.0f); });
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(st, -1);
-  EXPECT_EQ(out, " *** Warning: ICRU_IVAL not implemented.\n");
+  const auto c = kvtest::capture_stdout([] { EXPECT_EQ(icru_ival(276), -1.0f); });
+  EXPECT_EQ(c.status, -1);
+  EXPECT_EQ(c.out, " *** Warning: ICRU_IVAL not implemented.\n");
   EXPECT_EXIT_STATUS(icru_ival(-1), 70);
 }
 

@@ -1,5 +1,5 @@
 // Shared set-up of the scoring tests: a work space read from a detect.dat
-// text, and fake tracking and media services.
+// text, and the steps and particles that the tests score.
 #pragma once
 
 #include <cmath>
@@ -16,7 +16,7 @@
 
 namespace scoretest {
 
-// Every test starts from the stand-ins and the default options.
+// Every test starts from the real entry points and the default options.
 inline void reset() {
   kv::score_env = kv::score_env_default();
   kv::runopts = kv::RunOpts{};
@@ -50,30 +50,12 @@ inline Setup ready(const std::string& text) {
 
 // Status of reading the text (-1 when it was accepted).
 inline int read_status(const std::string& text) {
-  return kvtest::exit_status([&] {
-    testing::internal::CaptureStdout();
-    try {
-      read(text);
-    } catch (...) {
-      testing::internal::GetCapturedStdout();
-      throw;
-    }
-    testing::internal::GetCapturedStdout();
-  });
+  return kvtest::capture_stdout([&] { read(text); }).status;
 }
 
 inline int finalize_status(const std::string& text) {
   Setup s = read(text);
-  return kvtest::exit_status([&] {
-    testing::internal::CaptureStdout();
-    try {
-      kv::_finalize_setup(*s.w);
-    } catch (...) {
-      testing::internal::GetCapturedStdout();
-      throw;
-    }
-    testing::internal::GetCapturedStdout();
-  });
+  return kvtest::capture_stdout([&] { kv::_finalize_setup(*s.w); }).status;
 }
 
 // A step from a to b with energy loss de, start energy e0, density rho.
