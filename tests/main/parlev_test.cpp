@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,7 @@ std::vector<std::string> logged(const std::string& tag, const std::string& param
   kv_log_open(dir.c_str(), 4, -1);
   prtlevr();
   kv_log_close();
-  std::istringstream in(kvtest::read_file(dir + "kalvento.log"));
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
+  return kvtest::lines(kvtest::read_file(dir + "kalvento.log"));
 }
 
 TEST(Parlev, DefaultsAreSingleConstants) {

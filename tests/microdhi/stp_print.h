@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,14 +11,6 @@
 
 namespace stptest {
 
-// The printout of a log as lines.
-inline std::vector<std::string> log_lines(const std::string& dir) {
-  std::vector<std::string> v;
-  std::istringstream in(kvtest::read_file(dir + "kalvento.log"));
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
-
 // The log lines that f writes (nothing reaches standard output).
 template <class F>
 std::vector<std::string> logged(F f) {
@@ -27,7 +18,7 @@ std::vector<std::string> logged(F f) {
   kv::kv_log_open(dir.c_str(), 0, -1);
   f();
   kv::kv_log_close();
-  return log_lines(dir);
+  return kvtest::lines(kvtest::read_file(dir + "kalvento.log"));
 }
 
 // Blocks of rows after each units line: their counts, first and last rows.

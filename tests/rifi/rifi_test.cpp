@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,6 @@ const char* const kMap2D =
     "0 0 11\n0 0.5 12\n0 1 13\n"
     "1 0 21\n1 0.5 22\n1 1 23\n"
     "2 0 31\n2 0.5 32\n2 1 33\n";
-
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> v;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
 
 struct Rifi : ::testing::Test {
   std::string dir;
@@ -157,7 +149,7 @@ TEST_F(Rifi, MonteCarloModeDrawsThePosition) {
 TEST_F(Rifi, SetUpBlockAndFirstShift) {
   auto c = init(kMap1D);
   const std::string b(10, ' ');
-  EXPECT_EQ(lines_of(c.out), (std::vector<std::string>{
+  EXPECT_EQ(kvtest::lines(c.out), (std::vector<std::string>{
                                  "    Found a 1-D beam modulator data set.",
                                  "     Size of periodic structure:    1.0000 cm",
                                  "  " + std::string(24, ' ') + "   in     3 steps.",
@@ -185,7 +177,7 @@ TEST_F(Rifi, SetUpBlockAndFirstShift) {
   beamopts.BMODTRANS = 1;
   rifi_reset();
   c = init(kMap2D);
-  const auto l = lines_of(c.out);
+  const auto l = kvtest::lines(c.out);
   ASSERT_GE(l.size(), 11u);
   EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 6),
             (std::vector<std::string>{

@@ -54,4 +54,11 @@ void write_file(const std::string& path, const std::string& text) {
   out << text;
 }
 
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
 }  // namespace kvtest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kvtest {
 
@@ -45,6 +46,8 @@ Captured capture_stdout(F&& f) {
 std::string temp_dir(const std::string& tag);
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
+// The lines of a text, without their newlines.
+std::vector<std::string> lines(const std::string& text);
 
 }  // namespace kvtest
 
