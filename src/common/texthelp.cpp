@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 
 #include "common/messages.h"
 #include "microdhi/medcom.h"
@@ -11,7 +12,6 @@
 namespace kv {
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 
 bool blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 
@@ -159,8 +159,8 @@ float cspline(float x, float x0, float x1, float x2, float x3, float y0, float y
          (t3 - t2) * m2;
 }
 
-double rad(double degrees) { return degrees * kPi / 180.0; }
-double deg(double radians) { return 180.0 * radians / kPi; }
+double rad(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double deg(double radians) { return 180.0 * radians / std::numbers::pi; }
 
 float fatan2(float s, float c) {
   constexpr float pi = 3.1415927f;

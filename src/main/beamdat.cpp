@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <numbers>
 
 #include "common/messages.h"
 #include "common/texthelp.h"
@@ -15,8 +16,7 @@
 namespace kv {
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // Rows of the beamlet table written so far in this process: the defaults
 // clear only those, so the untouched part of the table stays untouched.
@@ -160,7 +160,7 @@ void card(TextFile& in, const std::string& line) {
     c.values(dx, dy, b.focus);
     if (!std::isnan(dx)) b.divx = dx * 0.001f * 0.5f;
     if (!std::isnan(dy)) b.divy = dy * 0.001f * 0.5f;
-    if (b.divx > kPi) kv_info("  Isotropic distribution requested.");
+    if (b.divx > std::numbers::pi) kv_info("  Isotropic distribution requested.");
   } else if (name == "BEAMPOS") {
     c.values(b.x, b.y, b.z);
   } else if (name == "BEAMSIGMA") {

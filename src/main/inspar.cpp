@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "control/particles.h"
 #include "gemca/gtrack.h"
@@ -14,7 +15,6 @@ namespace kv {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 float u() { return grn(ixseed); }
 
@@ -76,7 +76,7 @@ void sphpic(double& x, double& y, double& z) {
 }
 
 void sphpica(float& phi, float& theta) {
-  phi = static_cast<float>(2.0 * kPi) * u();
+  phi = static_cast<float>(2.0 * std::numbers::pi) * u();
   theta = std::acos(2.f * u() - 1.f);
 }
 
@@ -94,7 +94,7 @@ void prepsigma() {
   } else {
     const float u1 = u(), u2 = u();
     const float r = std::fabs(sy) * std::sqrt(u1);
-    const float ang = static_cast<float>(2.0 * kPi) * u2;
+    const float ang = static_cast<float>(2.0 * std::numbers::pi) * u2;
     wp(1) += r * std::cos(ang);
     wp(2) += r * std::sin(ang);
   }
@@ -181,7 +181,7 @@ void inspar() {
     if (b.bformat == 2) b.sigmaT = 1000.f * b.beam(m, 7);
   }
 
-  if (static_cast<double>(b.divx) > kPi) {
+  if (static_cast<double>(b.divx) > std::numbers::pi) {
     isotropic();
   } else {
     prepsigma();

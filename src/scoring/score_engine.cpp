@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "control/log.h"
 #include "scoring/models/quench/alanine.h"
@@ -175,7 +176,7 @@ void score_quantity(Pag& pg, Est& e, const ScrStep& s, const ScrParticle& p, std
       if (em > 0) d1(w * L * iV * kv_niel(em, p.jpart));
       break;
     case Q_ANGLE:
-      d1(w * L * std::acos(s.w) * 180 / 3.141592653589793);
+      d1(w * L * std::acos(s.w) * 180 / std::numbers::pi);
       d2(w * L);
       break;
     case Q_NKERMA:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <numbers>
 
 #include "common/messages.h"
 #include "control/log.h"
@@ -193,14 +194,13 @@ void geo_finalize(Geo& g) {
       g.ivol.clear();
       return;
     case GEO_CYL: {
-      const double pi = 3.141592653589793;
       const std::uint32_t nr = g.nbins[0];
       const double dr = g.width[0], dz = g.width[2], rmin = g.lower[0];
       g._nvol = nr;
       g.ivol.resize(nr);
       for (std::uint32_t i = 0; i < nr; ++i) {
         const double ro = rmin + (i + 1) * dr, ri = rmin + i * dr;
-        g.ivol[i] = 1.0 / (pi * (ro * ro - ri * ri) * dz);
+        g.ivol[i] = 1.0 / (std::numbers::pi * (ro * ro - ri * ri) * dz);
       }
       break;
     }
