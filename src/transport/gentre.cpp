@@ -27,17 +27,15 @@ void gentre(const int& ntree) {
   TreeCtl& t = treectl;
   t.NTREE = ntree;
   int restarts = 0;
-  const char* reason = "";
 
   // A restart discards the history and samples a new primary under the same
   // number with the random numbers that follow.
   auto restart = [&](const char* why) {
-    reason = why;
     if (++restarts > kMaxRestarts)
       kv_printf_err(70,
                     " GENTRE DIAGNOSTIC: history %d restarted %d times in a row, last after %s,"
                     " IXINIT=%d, NUMTRE=%d",
-                    t.NTREE, kMaxRestarts, reason, IXINIT, NUMTRE);
+                    t.NTREE, kMaxRestarts, why, IXINIT, NUMTRE);
   };
 
   for (;;) {
