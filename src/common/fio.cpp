@@ -1104,4 +1104,21 @@ bool TextFile::close(bool keep) {
   return ok;
 }
 
+RecordStatus read_binary_record(const std::string& path, std::size_t bytes, std::vector<unsigned char>& out,
+                                long long& file_size) {
+  file_size = -1;
+  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  if (!fp) return RecordStatus::cannot_open;
+  if (std::fseek(fp, 0, SEEK_END) == 0) file_size = std::ftell(fp);
+  std::rewind(fp);
+  if (file_size < static_cast<long long>(bytes)) {
+    std::fclose(fp);
+    return RecordStatus::short_file;
+  }
+  out.resize(bytes);
+  const std::size_t got = std::fread(out.data(), 1, bytes, fp);
+  std::fclose(fp);
+  return got == bytes ? RecordStatus::ok : RecordStatus::read_error;
+}
+
 }  // namespace kv

@@ -216,4 +216,11 @@ class TextFile {
   enum class Last { none, read, write } last_ = Last::none;
 };
 
+// One direct-access unformatted record: the first `bytes` bytes of a file
+// (the file may be longer). The file's size comes back in file_size (-1 when
+// it cannot be opened or measured).
+enum class RecordStatus { ok, cannot_open, short_file, read_error };
+RecordStatus read_binary_record(const std::string& path, std::size_t bytes, std::vector<unsigned char>& out,
+                                long long& file_size);
+
 }  // namespace kv

@@ -156,21 +156,15 @@ void ctread(const std::string& name) {
   kv_check_file(ctx);
   const long long n = static_cast<long long>(cthdr.ctdimx) * cthdr.ctdimy * cthdr.ctdimz;
   const long long bytes = n * cthdr.ctnbytes;
-  std::FILE* fp = std::fopen(ctx.c_str(), "rb");
-  if (!fp) kv_printf_err(74, "cannot open %s for reading.", ctx.c_str());
+  std::vector<unsigned char> buf;
   long long size = -1;
-  if (std::fseek(fp, 0, SEEK_END) == 0) size = std::ftell(fp);
-  std::rewind(fp);
-  if (size < bytes) {
-    std::fclose(fp);
+  const RecordStatus st = read_binary_record(ctx, static_cast<std::size_t>(bytes), buf, size);
+  if (st == RecordStatus::cannot_open) kv_printf_err(74, "cannot open %s for reading.", ctx.c_str());
+  if (st == RecordStatus::short_file)
     kv_printf_err(74, "CT cube %s holds %lld bytes; its header promises %lld.", ctx.c_str(), size, bytes);
-  }
+  if (st == RecordStatus::read_error) kv_printf_err(74, "cannot read the CT cube %s.", ctx.c_str());
   if (size > bytes)
     kv_printf_warn("CT cube %s holds %lld bytes; only the first %lld are read.", ctx.c_str(), size, bytes);
-  std::vector<unsigned char> buf(static_cast<std::size_t>(bytes));
-  const std::size_t got = std::fread(buf.data(), 1, buf.size(), fp);
-  std::fclose(fp);
-  if (got != buf.size()) kv_printf_err(74, "cannot read the CT cube %s.", ctx.c_str());
 
   const bool swap = cthdr.ctbtorder == "aix";
   cthu.assign(static_cast<std::size_t>(n));

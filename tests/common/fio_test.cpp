@@ -253,5 +253,18 @@ TEST(TextFile, ReadErrorNamesFileLineAndText) {
   EXPECT_NE(c.out.find("1x"), std::string::npos);
 }
 
+TEST(BinaryRecord, FirstBytesOfAFileAndItsSize) {
+  const std::string dir = kvtest::temp_dir("fio");
+  kvtest::write_file(dir + "cube", std::string("\x01\x02\x03\x04\x05", 5));
+  std::vector<unsigned char> b;
+  long long size = 0;
+  EXPECT_EQ(read_binary_record(dir + "cube", 4, b, size), RecordStatus::ok);
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(b, (std::vector<unsigned char>{1, 2, 3, 4}));
+  EXPECT_EQ(read_binary_record(dir + "cube", 6, b, size), RecordStatus::short_file);
+  EXPECT_EQ(read_binary_record(dir + "none", 1, b, size), RecordStatus::cannot_open);
+  EXPECT_EQ(size, -1);
+}
+
 }  // namespace
 }  // namespace kv
