@@ -82,7 +82,7 @@ TEST(Saving, RunStoppedByTheTimeLimit) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("  Reached time limit specified by -t option."), std::string::npos) << r.out;
     const std::int64_t n = expect_complete_files(dir);
-    if (std::string(limit) == "00:00:00") EXPECT_EQ(n, 1);
+    if (std::string(limit) == "00:00:00") { EXPECT_EQ(n, 1); }
   }
 }
 

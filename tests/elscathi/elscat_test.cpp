@@ -133,11 +133,11 @@ TEST_F(Elscat, EnergyAndMomentumBalance) {
         EXPECT_EQ(snu(2, 3), c.zproj);
         // A heavier projectile stays within asin(M/m).
         const double ratio = 940.0 * snu(1, 1) / (940.0 * c.aproj);
-        if (ratio < 1) ASSERT_LE(theta, std::asin(ratio) + 2e-3) << what;
+        if (ratio < 1) { ASSERT_LE(theta, std::asin(ratio) + 2e-3) << what; }
       }
     }
     // Slow light projectiles on lead do scatter backwards.
-    if (c.jpart == 2 && c.element == 82) EXPECT_GT(backward, 0);
+    if (c.jpart == 2 && c.element == 82) { EXPECT_GT(backward, 0); }
   }
 }
 

@@ -98,7 +98,7 @@ TEST(Surface, Gsqrts) {
     int n = -1;
     gsqrts(A, B, C, n, t);
     EXPECT_EQ(n, c.n) << c.A << " " << c.B << " " << c.C;
-    if (n > 0) EXPECT_DOUBLE_EQ(t, c.t);
+    if (n > 0) { EXPECT_DOUBLE_EQ(t, c.t); }
   }
   double A = -1, B = 0, C = 4, t;
   int n;

@@ -50,7 +50,7 @@ TEST_F(Crosec, TableRecordsAndReferenceValues) {
       EXPECT_EQ(c(n, 1, rec, slot), 1e6f);
       for (int i = 1; i <= n; ++i) {
         EXPECT_LE(c(i, 3, rec, slot), c(i, 2, rec, slot)) << slot << " " << rec << " " << i;
-        if (i > 1) EXPECT_GT(c(i, 1, rec, slot), c(i - 1, 1, rec, slot));
+        if (i > 1) { EXPECT_GT(c(i, 1, rec, slot), c(i - 1, 1, rec, slot)); }
       }
     }
   EXPECT_EQ(c(1, 1, 1, 2), 0.0f);   // nucleons on H and He start at 0

@@ -44,10 +44,11 @@ TEST(Eltab, RulesOfTheColumns) {
   for (int k = 1; k <= 100; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(eltab.znuc(k), static_cast<float>(k));
-    if (k != 6 && k != 8) EXPECT_EQ(eltab.ival(k), eltab.ivalgas(k));
-    if (k != 1 && k != 6 && k != 7 && k != 8 && k != 9 && k != 17)
+    if (k != 6 && k != 8) { EXPECT_EQ(eltab.ival(k), eltab.ivalgas(k)); }
+    if (k != 1 && k != 6 && k != 7 && k != 8 && k != 9 && k != 17) {
       EXPECT_NEAR(eltab.ivalcon(k), std::round(eltab.ivalgas(k) * 11.3f) / 10.0f, 0.051f);
-    if (k >= 93) EXPECT_EQ(eltab.radlen(k), 6.0f);
+    }
+    if (k >= 93) { EXPECT_EQ(eltab.radlen(k), 6.0f); }
   }
   EXPECT_EQ(eltab.ivalcon(9), 112.0f);
   EXPECT_EQ(eltab.ivalcon(17), 180.0f);

@@ -28,7 +28,7 @@ void expect_slot(int m, int z, double range_factor, bool same_opt) {
     SCOPED_TRACE(testing::Message() << "medium " << m << " row " << i);
     ASSERT_EQ(stptab.dedxrd(i, 13, m), iontab.stpion(i, z, m));
     ASSERT_EQ(stptab.ranmac(i, 13, m), static_cast<float>(range_factor) * iontab.ranion(i, z, m));
-    if (same_opt) ASSERT_EQ(stptab.optmac(i, 13, m), iontab.opion(i, z, m));
+    if (same_opt) { ASSERT_EQ(stptab.optmac(i, 13, m), iontab.opion(i, z, m)); }
   }
 }
 
@@ -77,7 +77,7 @@ TEST_F(HeavySlot, IntegralsOverATabulatedColumnReproduceTheFormulaTables) {
       const double want = a / 12.0 * (iontab.ranion(j, 6, 1) - iontab.ranion(j0, 6, 1));
       EXPECT_NEAR(r, want, 1e-3 * want);
       const double opt = iontab.opion(j, 6, 1) - iontab.opion(j0, 6, 1);
-      if (a == 12.f) EXPECT_NEAR(o, opt, 1e-3 * opt);
+      if (a == 12.f) { EXPECT_NEAR(o, opt, 1e-3 * opt); }
     }
   }
 }

@@ -89,7 +89,7 @@ TEST_F(Molecule, AtomsBondsAndElectrons) {
     for (std::size_t l = 0; l < c.m1.size(); ++l) EXPECT_EQ(molval.m1(l + 1, m), c.m1[l]) << "element " << l + 1;
     EXPECT_NEAR(molval.x(m), c.x, 1e-6);
     EXPECT_EQ(molval.nelec(m), c.nelec);
-    if (c.ihyd && c.els.size() > 2) EXPECT_EQ(molval.v1(c.ihyd, m), -2);
+    if (c.ihyd && c.els.size() > 2) { EXPECT_EQ(molval.v1(c.ihyd, m), -2); }
   }
 }
 

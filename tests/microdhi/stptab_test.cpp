@@ -33,7 +33,7 @@ TEST(StpGrid, PointsAreTheDoublesNearestToTheirDecimals) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", tr(i));
     EXPECT_EQ(tr(i), std::strtod(text, nullptr)) << i;
-    if (i > 1) EXPECT_GT(tr(i), tr(i - 1)) << i;
+    if (i > 1) { EXPECT_GT(tr(i), tr(i - 1)) << i; }
   }
 }
 
@@ -78,7 +78,7 @@ TEST_F(StpTables, RangeAndOpticalDepthStartAtZero) {
       EXPECT_EQ(stptab.ranmac(1, s, m), 0.0) << s;
       EXPECT_EQ(stptab.optmac(1, s, m), 0.0) << s;
       EXPECT_GT(stptab.ranmac(2, s, m), 0.0) << s;
-      if (s != 7 && s != 8) EXPECT_GT(stptab.optmac(kNTr, s, m), 0.0) << s;
+      if (s != 7 && s != 8) { EXPECT_GT(stptab.optmac(kNTr, s, m), 0.0) << s; }
     }
     for (int z = 1; z <= kNRefIon; ++z) {
       EXPECT_EQ(iontab.ranion(1, z, m), 0.0) << z;

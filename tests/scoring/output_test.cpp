@@ -107,7 +107,7 @@ TEST_F(Output, DeflatedFileInflatesToTheBinaryFile) {
   const Bdo a = parse_bdo(plain), b = parse_bdo(inflate_all(z));
   ASSERT_EQ(a.recs.size(), b.recs.size());
   for (std::size_t i = 0; i < a.recs.size(); ++i)
-    if (a.recs[i].id != 0x0002 && a.recs[i].id != 0xEE00) EXPECT_EQ(a.recs[i].f8, b.recs[i].f8);
+    if (a.recs[i].id != 0x0002 && a.recs[i].id != 0xEE00) { EXPECT_EQ(a.recs[i].f8, b.recs[i].f8); }
   for (const auto& e : std::filesystem::directory_iterator(s.dir))
     EXPECT_EQ(e.path().filename().string().rfind("temp_", 0), std::string::npos);
   // an empty input gives a valid empty zlib stream

@@ -39,7 +39,7 @@ TEST_F(Setup, FormatDetectionAndSectionMix) {
     bool got = false;
     const auto r = kvtest::capture_stdout([&] { got = kv_score_is_new_format(dir + "detect.dat"); });
     EXPECT_EQ(r.status, c.status) << c.text;
-    if (c.status < 0) EXPECT_EQ(got, c.keyword) << c.text;
+    if (c.status < 0) { EXPECT_EQ(got, c.keyword) << c.text; }
   }
   EXPECT_EXIT_STATUS(kv_score_is_new_format(dir + "missing.dat"), 69);
   kvtest::write_file(dir + "detect.dat", "DOSE\n");

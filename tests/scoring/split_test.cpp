@@ -43,9 +43,9 @@ std::map<std::uint64_t, double> sampled(const ScrStep& s, BinOf bin_of, int n = 
 void expect_same(const std::map<std::uint64_t, double>& a, const std::map<std::uint64_t, double>& b,
                  double tol) {
   for (const auto& [k, v] : b)
-    if (v > 3 * tol) EXPECT_NEAR(a.count(k) ? a.at(k) : 0.0, v, tol) << "bin " << k;
+    if (v > 3 * tol) { EXPECT_NEAR(a.count(k) ? a.at(k) : 0.0, v, tol) << "bin " << k; }
   for (const auto& [k, v] : a)
-    if (v > 3 * tol) EXPECT_NEAR(b.count(k) ? b.at(k) : 0.0, v, tol) << "bin " << k;
+    if (v > 3 * tol) { EXPECT_NEAR(b.count(k) ? b.at(k) : 0.0, v, tol) << "bin " << k; }
 }
 
 const char* kOut = "Output\n filename a.bdo\n quantity dose\n";

@@ -80,7 +80,7 @@ TEST_F(Water, ContinuousSlowingDownFollowsTheRangeTable) {
     // Advance and displacement words: a5 = a8 = z', rising to S.
     for (int k = 1; k <= sc.n; ++k) {
       ASSERT_EQ(score_recorder.steps(5, k), score_recorder.steps(8, k));
-      if (k > 1) ASSERT_GT(score_recorder.steps(5, k), score_recorder.steps(5, k - 1));
+      if (k > 1) { ASSERT_GT(score_recorder.steps(5, k), score_recorder.steps(5, k - 1)); }
     }
     EXPECT_DOUBLE_EQ(score_recorder.steps(5, sc.n), s);
   }

@@ -170,7 +170,7 @@ TEST(Siddon, DistanceToTheNextVoxelPlane) {
     int n = -1;
     const double d = siddongmc(c.p[0], c.p[1], c.p[2], c.c[0], c.c[1], c.c[2], n);
     EXPECT_EQ(n, c.n) << c.p[0] << " " << c.p[1] << " " << c.p[2];
-    if (c.dist > 0) EXPECT_NEAR(d, c.dist, 1e-6) << c.p[0] << " " << c.p[1] << " " << c.p[2];
+    if (c.dist > 0) { EXPECT_NEAR(d, c.dist, 1e-6) << c.p[0] << " " << c.p[1] << " " << c.p[2]; }
   }
   // From (1.2, 1.2): x reaches 2 after 0.8/0.6, y reaches 2 after 0.8/0.8 = 1,
   // which is the end of the unit segment.
@@ -231,7 +231,7 @@ TEST(Siddon, FlightThroughTheCubeStopsAtEveryVoxelPlane) {
     }
     ASSERT_EQ(got.size(), ends.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], ends[i], 1e-9) << i;
-    if (!legacy) EXPECT_GT(g->jac->nhit, 0);  // the scorers' stepping was used
+    if (!legacy) { EXPECT_GT(g->jac->nhit, 0); }  // the scorers' stepping was used
   }
   ct_geo = nullptr;
   runopts.legacydet = 0;
