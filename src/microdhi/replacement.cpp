@@ -252,7 +252,7 @@ void putdata() {
         ion.stpion(i, z, m) = b.stpbbz(i, z, m);
       }
     // Protons and alphas are the reference ions H-1 and He-4.
-    for (const auto [s, z] : {std::pair{1, 1}, std::pair{12, 2}})
+    for (const auto& [s, z] : {std::pair{1, 1}, std::pair{12, 2}})
       for (int i = 1; i <= kNTr; ++i) {
         t.ranmac(i, s, m) = b.ranbbz(i, z, m);
         t.optmac(i, s, m) = b.optbbz(i, z, m);
