@@ -10,6 +10,7 @@
 #include "nexum08/deexcitation/deex_mass.h"
 #include "nexum08/deexcitation/deex_sptu.h"
 #include "random/ranshi.h"
+#include "nexum08/deexcitation/sptu_tally.h"
 #include "support/kvtest.h"
 
 namespace kv {
@@ -143,19 +144,11 @@ TEST_F(Evanuc, FissionKeepsTheArguments) {
     EXPECT_EQ(n.pz, in.pz);
     EXPECT_EQ(fisflag, 1.f);
     // Two fragment residues, both flagged; the nucleons all accounted for.
-    int residues = 0;
-    float a = 0, z = 0;
-    for (int r = 1; r < kst; ++r) {
-      a += std::round(sptu(9, r) / 0.94f);
-      z += sptu(8, r);
-      if (sptu(1, r) == 1.f) {
-        ++residues;
-        EXPECT_EQ(sptu(3, r), 1.f);
-      }
-    }
-    EXPECT_EQ(residues, 2);
-    EXPECT_EQ(a, 238.f);
-    EXPECT_EQ(z, 92.f);
+    const auto t = kvtest::sptu_tally(kst);
+    EXPECT_EQ(t.residues, 2);
+    EXPECT_EQ(t.flagged, 2);
+    EXPECT_EQ(t.a, 238.f);
+    EXPECT_EQ(t.z, 92.f);
     return;
   }
   FAIL() << "no fission of U-238 at 60 MeV in 500 chains";

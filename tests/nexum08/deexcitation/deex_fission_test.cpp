@@ -10,6 +10,7 @@
 #include "nexum08/deexcitation/deex_mass.h"
 #include "nexum08/deexcitation/deex_sptu.h"
 #include "random/ranshi.h"
+#include "nexum08/deexcitation/sptu_tally.h"
 #include "support/kvtest.h"
 
 namespace kv {
@@ -112,13 +113,8 @@ TEST_F(Fission, SplitConservesNucleonsAndMomentum) {
     int kst = 1;
     fision(30, 236, 92, P[0], P[1], P[2], kst);
     ASSERT_TRUE(deexcall.fission);
-    float a = 0, z = 0;
     double sum[3] = {}, scale = 0;
-    int residues = 0;
     for (int r = 1; r < kst; ++r) {
-      a += std::round(sptu(9, r) / 0.94f);
-      z += sptu(8, r);
-      residues += sptu(1, r) == 1.f;
       const double m = 1000.0 * sptu(9, r), t = 1000.0 * sptu(7, r), ct = sptu(4, r);
       const double q = std::sqrt((2 * m + t) * t), st = std::sqrt(std::max(1 - ct * ct, 0.0));
       sum[0] += q * st * sptu(6, r);
@@ -126,9 +122,10 @@ TEST_F(Fission, SplitConservesNucleonsAndMomentum) {
       sum[2] += q * ct;
       scale += q;
     }
-    EXPECT_EQ(residues, 2);
-    EXPECT_EQ(a, 236.f);
-    EXPECT_EQ(z, 92.f);
+    const auto t = kvtest::sptu_tally(kst);
+    EXPECT_EQ(t.residues, 2);
+    EXPECT_EQ(t.a, 236.f);
+    EXPECT_EQ(t.z, 92.f);
     // The fragment records' kinetic energies are small differences of large
     // masses: their momenta carry about 1e-3 of their size.
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(sum[i], P[i], 2e-3 * scale) << i;
@@ -146,19 +143,11 @@ TEST_F(Fission, NoBalanceEvaporatesTheWholeNucleus) {
   EXPECT_EQ(lines[0].substr(0, 22), "  ERROR IN FISION: ET=");
   EXPECT_NE(lines[0].find(" JJ= 101 UT,AT,ZT=  20.0 110.0  45.0"), std::string::npos) << lines[0];
   EXPECT_FALSE(deexcall.fission);
-  float a = 0, z = 0;
-  int residues = 0;
-  for (int r = 1; r < kst; ++r) {
-    a += std::round(sptu(9, r) / 0.94f);
-    z += sptu(8, r);
-    if (sptu(1, r) == 1.f) {
-      ++residues;
-      EXPECT_EQ(sptu(3, r), 1.f);
-    }
-  }
-  EXPECT_EQ(residues, 1);
-  EXPECT_EQ(a, 110.f);
-  EXPECT_EQ(z, 45.f);
+  const auto t = kvtest::sptu_tally(kst);
+  EXPECT_EQ(t.residues, 1);
+  EXPECT_EQ(t.flagged, 1);
+  EXPECT_EQ(t.a, 110.f);
+  EXPECT_EQ(t.z, 45.f);
 }
 
 TEST(Eefis, EnergyFactor) {
