@@ -78,6 +78,29 @@ void readparams(std::string_view filename) {
     parlev(index) = value;
   }
   f.close();
+  check_deex_params(path);
+}
+
+void check_deex_params(std::string_view filename) {
+  const std::string file(filename);
+  auto refuse = [&](int i, const char* name, const char* why) {
+    kv_printf_err(78, "Parameter file %s: index %d (%s) value %g %s.", file.c_str(), i, name,
+                  static_cast<double>(parlev(i)), why);
+  };
+  const int ima = static_cast<int>(parlev(24));
+  if (ima < 0 || ima > 4) refuse(24, "IMA", "is outside 0-4");
+  if (!(parlev(25) > 0.f)) refuse(25, "EPSIL0", "must be above 0");
+  if (!(parlev(28) > 0.f)) refuse(28, "AMS", "must be above 0");
+  if (!(parlev(22) >= 0.f)) refuse(22, "PRECOM", "must not be negative");
+  if (!(parlev(26) > -1.f)) refuse(26, "FKACOL", "must be above -1");
+  if (!(parlev(33) > -1.f)) refuse(33, "FKAP1-Coulomb", "must be above -1");
+  // Fermi break-up holds every partition of nuclei up to A = 17 with the
+  // default table of states, up to A = 18 with the ground-state table.
+  if (static_cast<int>(parlev(32)) == 1) {
+    if (!(parlev(30) < 19.f)) refuse(30, "Amax for Fermi", "must be below 19 with ILEVRA 1");
+  } else if (!(parlev(30) < 18.f)) {
+    refuse(30, "Amax for Fermi", "must be below 18");
+  }
 }
 
 void prtlevr() {

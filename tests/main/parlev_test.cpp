@@ -85,5 +85,41 @@ TEST(Parlev, BadParameterLines) {
   EXPECT_EQ(kvtest::capture_stdout([&] { readparams(dir + "c.txt"); }).status, 70);
 }
 
+TEST(Parlev, DeexcitationSettingsAreChecked) {
+  const std::string dir = kvtest::temp_dir("deex");
+  struct Case {
+    const char* lines;
+    int status;        // -1: accepted
+    const char* text;  // in the message
+  };
+  const Case cases[] = {
+      {"24 5\n", 78, "index 24 (IMA) value 5"},
+      {"24 -1\n", 78, "index 24 (IMA) value -1"},
+      {"24 4.9\n", -1, ""},
+      {"25 0\n", 78, "index 25 (EPSIL0) value 0"},
+      {"28 -0.1\n", 78, "index 28 (AMS) value -0.1"},
+      {"22 -1\n", 78, "index 22 (PRECOM) value -1"},
+      {"22 0\n", -1, ""},
+      {"26 -1\n", 78, "index 26 (FKACOL) value -1"},
+      {"33 -1.5\n", 78, "index 33 (FKAP1-Coulomb) value -1.5"},
+      {"30 17.9\n", -1, ""},
+      {"30 18\n", 78, "index 30 (Amax for Fermi) value 18"},
+      {"32 1\n30 18.9\n", -1, ""},
+      {"32 1\n30 19\n", 78, "index 30 (Amax for Fermi) value 19"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    inlevr();
+    const std::string file = dir + "p" + std::to_string(n++) + ".txt";
+    kvtest::write_file(file, c.lines);
+    const auto r = kvtest::capture_stdout([&] { readparams(file); });
+    EXPECT_EQ(r.status, c.status) << c.lines;
+    if (c.status > 0) {
+      EXPECT_NE(r.out.find("Parameter file " + file), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(c.text), std::string::npos) << r.out;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kv

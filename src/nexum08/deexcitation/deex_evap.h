@@ -1,0 +1,57 @@
+// Evaporation with fission competition: a chain of binary emissions of 34
+// ejectiles (n, p, d, t, He-3, He-4 and clusters up to Na-24) with
+// closed-form widths, and for A > 100 the fission channel, until no channel
+// is open. Energies in MeV inside the chain.
+#pragma once
+
+#include "common/array.h"
+
+namespace kv {
+
+inline constexpr int kEvaChannels = 35;
+inline constexpr int kFissionChannel = 33;
+
+// The channels: ejectile charge and mass number and the weight of its width.
+struct EvaChannel {
+  float zj, aj, g;
+};
+extern const EvaChannel kEvaChannel[kEvaChannels + 1];  // 1-based; row 0 unused
+
+// The arrays of the current step, one entry per channel.
+struct EvaStep {
+  Arr<"ar", float, kEvaChannels> ar;    // residual mass number
+  Arr<"zr", float, kEvaChannels> zr;    // residual charge
+  Arr<"vj", float, kEvaChannels> vj;    // Coulomb barrier
+  Arr<"bj", float, kEvaChannels> bj;    // separation energy
+  Arr<"afj", float, kEvaChannels> afj;  // energy available, -1000 when closed
+  Arr<"rj", float, kEvaChannels> rj;    // width
+  float bf = 0;                         // fission barrier of the emitting nucleus
+};
+inline EvaStep evastep;
+
+// 1.0 once the chain (or the fragment chain of a fission) went through
+// fission; cleared by every evanuc call, raised by fision and evapin.
+inline float fisflag = 0;
+
+// De-excites the nucleus (U in GeV, momentum in GeV/c) from record KST of
+// sptu on: one record per emitted particle and a residual record. At a
+// normal end the arguments hold the residue and KST is past its record.
+// After fission the arguments are kept and KST is advanced by the fragment
+// chains. When sptu fills, the chain prints a diagnostic and returns with
+// KST at 501 and the rest of the arguments kept.
+void evanuc(float& U, float& A, float& Z, float& px, float& py, float& pz, int& KST);
+// The same chain for a fission fragment: no fission channel, the flag 1.0
+// on its residual record.
+void evapin(float& U, float& A, float& Z, float& px, float& py, float& pz, int& KST);
+
+// Coulomb barrier of channel j with the radius parameter r0 (0 for the
+// neutron, never negative).
+float colomb(int j, float r0);
+// Width of channel j for the emitting nucleus (A, U) with the level-density
+// parameters an (nucleons) and af (saddle point).
+float gamma1(int j, float A, float U, float an, float af);
+// Kinetic energy of the relative motion for channel j, drawn from the
+// evaporation spectrum above its barrier.
+float tkin1(int j, float an);
+
+}  // namespace kv

@@ -1,0 +1,206 @@
+#include "nexum08/deexcitation/deex_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "control/log.h"
+#include "main/parlev.h"
+#include "nexum08/deexcitation/deex_sptu.h"
+#include "random/ranshi.h"
+#include "support/kvtest.h"
+#include "transport/partree.h"
+#include "transport/send.h"
+
+namespace kv {
+namespace {
+
+// One deex call on cleared lists from spt row 1 and snu row 2; the log
+// lines it wrote and what it printed.
+struct Call {
+  int kstart = 1, nstart = 2, iret = 0;
+  std::vector<std::string> log;
+  std::string out;
+};
+
+class Deex : public testing::Test {
+ protected:
+  void SetUp() override {
+    inlevr();
+    init_ran(2024);
+    IXINIT = 123456789;
+    NUMTRE = 42;
+    mferr = MfErr{};
+  }
+  Call run(float U, float A, float Z, float px = 0, float py = 0, float pz = 0, int kstart = 1, int nstart = 2) {
+    const std::string dir = kvtest::temp_dir("deex");
+    kv_log_open(dir.c_str(), 4, -1);
+    spt.fill(0.f);
+    snu.fill(0.f);
+    Call c;
+    c.kstart = kstart;
+    c.nstart = nstart;
+    c.out = kvtest::capture_stdout([&] { deex(U, A, Z, px, py, pz, c.kstart, c.nstart, c.iret); }).out;
+    kv_log_close();
+    c.log = kvtest::lines(kvtest::read_file(dir + "kalvento.log"));
+    return c;
+  }
+};
+
+TEST_F(Deex, NothingToDeexciteLeavesTheMarker) {
+  // A below 0.1, and a nucleus that breaks up into light particles only.
+  for (const float a : {0.05f, 4.f, 1.f}) {
+    const Call c = run(10, a, a == 4.f ? 2.f : 0.f);
+    EXPECT_EQ(c.nstart, 2) << a;
+    EXPECT_EQ(snu(4, 2), 6.f) << a;
+    EXPECT_EQ(snu(1, 2), 0.f) << a;
+    EXPECT_EQ(c.kstart, a < 0.1f ? 1 : 2) << a;
+    EXPECT_TRUE(c.log.empty());
+    EXPECT_EQ(c.iret, 0);
+  }
+  EXPECT_EQ(spt(5, 1), 0.f);      // the neutron of the last call
+  EXPECT_EQ(spt(6, 1), 940.f);
+}
+
+TEST_F(Deex, LightFragmentsBecomeNucleiOfTheNearestKind) {
+  Call c = run(0, 2, 0, 0, 0, 50);
+  ASSERT_EQ(c.nstart, 3);
+  EXPECT_EQ(c.kstart, 1);
+  EXPECT_EQ(snu(1, 2), 2.f);
+  EXPECT_EQ(snu(2, 2), 1.f);
+  EXPECT_EQ(snu(4, 2), 2.f);
+  EXPECT_NEAR(snu(7, 2), 50.f, 0.05f);
+  ASSERT_EQ(c.log.size(), 1u);
+  EXPECT_EQ(c.log[0], " DEEX DIAGNOSTIC: Fragment (2,0) is converted into (2,1).");
+
+  // (3,0): (3,1) or (3,2) at even odds.
+  int triton = 0;
+  for (int k = 0; k < 4000; ++k) {
+    spt.fill(0.f);
+    snu.fill(0.f);
+    int ks = 1, ns = 2, iret = 0;
+    deex(0, 3, 0, 0, 0, 0, ks, ns, iret);
+    ASSERT_EQ(ns, 3);
+    ASSERT_TRUE(snu(2, 2) == 1.f || snu(2, 2) == 2.f);
+    triton += snu(2, 2) == 1.f;
+  }
+  EXPECT_NEAR(triton / 4000.0, 0.5, 0.03);
+
+  // A heavier nucleus of neutrons only gets half its mass number as charge.
+  c = run(0, 12, 0);
+  ASSERT_EQ(c.nstart, 3);
+  EXPECT_EQ(snu(2, 2), 6.f);
+  ASSERT_EQ(c.log.size(), 1u);
+  EXPECT_EQ(c.log[0], " DEEX DIAGNOSTIC: Fragment (12, 0) is converted into (12, 6)");
+}
+
+TEST_F(Deex, FullListsAreReported) {
+  // spt: room for one light particle of the several Ca-40 evaporates.
+  Call c = run(100, 40, 20, 0, 0, 0, 400, 2);
+  EXPECT_EQ(c.iret, 1);
+  EXPECT_EQ(c.kstart, 401);
+  ASSERT_EQ(c.log.size(), 1u);
+  EXPECT_EQ(c.log[0], "  Deex: Massive SPT exceeded, KSTART= 401  IXINIT=   123456789  NUMTRE=          42");
+  EXPECT_EQ(snu(4, 2), 0.f);  // no marker after an overflow
+  // snu: the list is full already.
+  c = run(0, 12, 6, 0, 0, 0, 1, 52);
+  EXPECT_EQ(c.iret, 1);
+  EXPECT_EQ(c.nstart, 52);
+  ASSERT_EQ(c.log.size(), 1u);
+  EXPECT_EQ(c.log[0], "  Deex: Massive SNU exceeded, NSTART=  52  IXINIT=   123456789  NUMTRE=          42");
+  // The last row still takes a residue.
+  c = run(0, 12, 6, 0, 0, 0, 1, 51);
+  EXPECT_EQ(c.iret, 0);
+  EXPECT_EQ(snu(1, 51), 12.f);
+  EXPECT_EQ(snu(4, 51), 2.f);
+}
+
+TEST_F(Deex, InvalidInputIsLoggedAndClamped) {
+  Call c = run(-5, 40, 20);
+  ASSERT_EQ(c.log.size(), 2u);
+  EXPECT_EQ(c.log[0], " DEEX DIAGNOSTIC: INVALID INPUT FOR DEEX, A=40.00 Z=20.00 U=    -0.0");
+  EXPECT_EQ(c.log[1], std::string(20, ' ') + "IXINIT=   123456789  NUMTRE=    42");
+  ASSERT_EQ(c.nstart, 3);  // at U = 0 the nucleus stays whole
+  EXPECT_EQ(snu(1, 2), 40.f);
+  EXPECT_EQ(snu(3, 2), 0.f);
+  c = run(10, -1, 3);
+  EXPECT_EQ(c.log.size(), 2u);
+  EXPECT_EQ(snu(4, 2), 6.f);
+  EXPECT_EQ(c.nstart, 2);
+}
+
+TEST_F(Deex, EvaporationOrMultifragmentation) {
+  Call c = run(1.5f * 40, 40, 20);
+  EXPECT_EQ(deexpar.mfflag, 0);
+  EXPECT_GT(c.kstart, 1);
+  c = run(3.f * 40, 40, 20);
+  EXPECT_EQ(deexpar.mfflag, 1);
+  EXPECT_GT(c.kstart, 1);
+  // Light nuclei never multifragment.
+  run(3.f * 16, 16, 8);
+  EXPECT_EQ(deexpar.mfflag, 0);
+  // Every call takes the settings anew.
+  parlev(23) = 1.7f;
+  run(50, 40, 20);
+  EXPECT_EQ(deexpar.ICAN, 1);
+}
+
+TEST_F(Deex, ResiduesOfAFissionAreLabelled) {
+  bool seen = false;
+  for (int k = 0; k < 300 && !seen; ++k) {
+    const Call c = run(60, 236, 92, 0, 0, 1000);
+    if (!deexcall.fission) continue;
+    seen = true;
+    ASSERT_GE(c.nstart, 4);
+    for (int r = 2; r < c.nstart; ++r) EXPECT_EQ(snu(4, r), 3.f);
+    EXPECT_LT(snu(1, 2) + snu(1, 3), 236.f);  // the fragments evaporated
+  }
+  ASSERT_TRUE(seen) << "no fission of U-236 at 60 MeV in 300 calls";
+  const Call c = run(50, 40, 20);
+  ASSERT_EQ(c.nstart, 3);
+  EXPECT_EQ(snu(4, 2), 2.f);
+}
+
+TEST_F(Deex, ProductsKeepNucleonsChargeAndMomentum) {
+  const float P[3] = {300, -100, 2000};
+  const Call c = run(80, 64, 29, P[0], P[1], P[2]);
+  float a = 0, z = 0;
+  double p[3] = {};
+  for (int r = 1; r < c.kstart; ++r) {
+    a += std::round(spt(6, r) / 940.f);
+    z += spt(5, r);
+    const double t = spt(4, r), m = spt(6, r), q = std::sqrt((2 * m + t) * t);
+    const double st = std::sqrt(std::max(1.0 - spt(1, r) * spt(1, r), 0.0));
+    p[0] += q * st * spt(3, r);
+    p[1] += q * st * spt(2, r);
+    p[2] += q * spt(1, r);
+  }
+  for (int r = 2; r < c.nstart; ++r) {
+    a += snu(1, r);
+    z += snu(2, r);
+    for (int i = 0; i < 3; ++i) p[i] += snu(5 + i, r);
+    EXPECT_EQ(snu(4, r), 2.f);
+  }
+  EXPECT_EQ(a, 64.f);
+  EXPECT_EQ(z, 29.f);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], P[i], 5.f) << i;
+}
+
+TEST_F(Deex, EndMessagesOfMultifragmentation) {
+  parlev(24) = 0;  // the grand-canonical route keeps the error words
+  mferr.ERRMI = 1;
+  mferr.ERRFR = 11;
+  const Call c = run(120, 40, 20);
+  const auto lines = kvtest::lines(c.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "  SUSPECTING EVENT: AA,ZZ,EE=  40.0000  20.0000   0.1200 ERRMI,ERRMA=      1.0      0.0");
+  EXPECT_EQ(lines[1], "     EVENT EXCLUDED: AA,ZZ,EE=  40.0000  20.0000   0.1200 ERRFR=     11.0");
+  // Evaporation clears them.
+  EXPECT_TRUE(run(60, 40, 20).out.empty());
+  EXPECT_EQ(mferr.ERRMI, 0.f);
+}
+
+}  // namespace
+}  // namespace kv
