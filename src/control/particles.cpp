@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/log.h"
+#include "common/messages.h"
 
 namespace kv {
 

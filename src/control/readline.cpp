@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "control/log.h"
+#include "common/messages.h"
 
 namespace kv {
 

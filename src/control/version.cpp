@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "control/cmdline.h"
-#include "control/log.h"
+#include "common/messages.h"
 
 namespace kv {
 

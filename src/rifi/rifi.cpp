@@ -5,7 +5,6 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "control/log.h"
 #include "gemca/gtrack.h"
 #include "main/beamdat.h"
 #include "random/ranshi.h"

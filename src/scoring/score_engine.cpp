@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "control/log.h"
+#include "common/messages.h"
 #include "scoring/models/quench/alanine.h"
 #include "scoring/models/response.h"
 #include "scoring/score_api.h"

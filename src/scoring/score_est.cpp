@@ -8,7 +8,6 @@
 #include <new>
 
 #include "common/messages.h"
-#include "control/log.h"
 #include "control/readline.h"
 #include "main/beamdat.h"
 #include "scoring/models/response.h"

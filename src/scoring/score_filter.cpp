@@ -6,7 +6,6 @@
 #include <new>
 
 #include "common/messages.h"
-#include "control/log.h"
 #include "control/readline.h"
 #include "scoring/score_util.h"
 

@@ -8,7 +8,6 @@
 #include <numbers>
 
 #include "common/messages.h"
-#include "control/log.h"
 #include "control/readline.h"
 #include "scoring/score_env.h"
 #include "scoring/score_jacobs.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "control/log.h"
+#include "common/messages.h"
 #include "scoring/score_api.h"
 #include "scoring/score_bdo.h"
 #include "scoring/score_txt.h"

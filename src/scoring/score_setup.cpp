@@ -2,7 +2,6 @@
 #include <new>
 
 #include "common/messages.h"
-#include "control/log.h"
 #include "control/readline.h"
 #include "scoring/score_api.h"
 #include "scoring/score_util.h"

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "control/cmdline.h"
-#include "control/log.h"
+#include "common/messages.h"
 #include "scoring/score_api.h"
 
 namespace kv {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/log.h"
+#include "common/messages.h"
 
 namespace kv {
 

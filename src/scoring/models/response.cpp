@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "control/log.h"
+#include "common/messages.h"
 #include "control/readline.h"
 #include "scoring/score_util.h"
 
