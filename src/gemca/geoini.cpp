@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/angles.h"
+#include "common/cards.h"
+#include "common/textfield.h"
 #include "control/cmdline.h"
 #include "main/beamdat.h"
 #include "microdhi/medcom.h"

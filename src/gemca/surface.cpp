@@ -4,7 +4,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/angles.h"
 #include "gemca/gtables.h"
 
 namespace kv {

@@ -7,7 +7,8 @@
 #include <numbers>
 
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/filename.h"
+#include "common/textfield.h"
 #include "control/cmdline.h"
 #include "control/particles.h"
 #include "main/parlev.h"

@@ -54,7 +54,5 @@ void calmhi(const int& iprint);
 // Macroscopic total cross section (1/cm) at kinetic energy t (MeV; for ions
 // the whole ion's) in medium m.
 float macros(const int& jpart, const float& t, const int& m);
-// Bracketing indices lo < hi of x in the ascending table tab(1..n).
-void search(const float& x, const float* tab, const int& n, int& lo, int& hi);
 
 }  // namespace kv

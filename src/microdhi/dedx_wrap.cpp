@@ -7,7 +7,7 @@
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
 #include "microdhi/stptab.h"
-#include "transport/direction.h"
+#include "common/interp.h"
 
 namespace kv {
 

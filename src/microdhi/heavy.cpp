@@ -7,7 +7,7 @@
 #include "microdhi/stpbuild.h"
 #include "microdhi/stptab.h"
 #include "microdhi/crosec.h"
-#include "transport/direction.h"
+#include "common/interp.h"
 #include "transport/partree.h"
 
 namespace kv {

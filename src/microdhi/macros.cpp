@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bisect.h"
 #include "common/fio.h"
 #include "common/messages.h"
 #include "microdhi/crosec.h"
@@ -101,7 +102,7 @@ float macros(const int& jpart, const float& t, const int& m) {
   const auto& e = sigtab.enet;
   if (eps <= e(1)) return eps / e(1) * sigtab.sigmac(1, k, m);
   int lo, hi;
-  search(eps, e.data(), kNEnet, lo, hi);
+  bracket(eps, e.data(), kNEnet, lo, hi);
   const float s1 = sigtab.sigmac(lo, k, m), s2 = sigtab.sigmac(hi, k, m);
   return s1 + (s2 - s1) * (eps - e(lo)) / (e(hi) - e(lo));
 }

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/cards.h"
+#include "common/textfield.h"
 #include "main/beamdat.h"
 #include "microdhi/eltab.h"
 #include "microdhi/icrutab.h"

@@ -33,6 +33,9 @@ struct MedCom {
 };
 inline MedCom medcom;
 
+// Density of medium m (1..100), g/cm^3.
+inline double f_rhomed(int m) { return medcom.rhomed(m); }
+
 // Derived per-medium data: 1 mean Z, 2 mean A (atom-weighted), 3 mean
 // excitation energy (eV, Bragg rule), 4 radiation length (cm).
 inline Arr<"medpar", float, 4, kMaxMed> medpar;

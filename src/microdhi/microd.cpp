@@ -1,8 +1,9 @@
 #include <cmath>
 
+#include "common/bisect.h"
 #include "common/fio.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/interp.h"
 #include "main/beamdat.h"
 #include "main/parlev.h"
 #include "microdhi/crosec.h"
@@ -181,25 +182,7 @@ void miclin(const int& slot, const float& t, const int& record, float& sigtot, f
 void serch4(const float& t, const int& n, const int& record, const int& slot, int& lo, int& hi) {
   lo = 1;
   hi = n;
-  while (hi - lo > 1) {
-    const int m = (lo + hi) / 2;
-    if (hadtab.crosec(m, 1, record, slot) >= t)
-      hi = m;
-    else
-      lo = m;
-  }
-}
-
-void search(const float& x, const float* tab, const int& n, int& lo, int& hi) {
-  lo = 1;
-  hi = n;
-  while (hi - lo > 1) {
-    const int m = (lo + hi) / 2;
-    if (tab[m - 1] >= x)
-      hi = m;
-    else
-      lo = m;
-  }
+  bisect(lo, hi, [&](int m) { return hadtab.crosec(m, 1, record, slot) >= t; });
 }
 
 }  // namespace kv

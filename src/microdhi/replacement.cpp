@@ -6,13 +6,13 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/filename.h"
 #include "main/beamdat.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
-#include "transport/direction.h"
+#include "common/interp.h"
 #include "transport/partree.h"
 
 namespace kv {

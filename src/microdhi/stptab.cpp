@@ -1,5 +1,6 @@
 #include "microdhi/stptab.h"
 
+#include "common/bisect.h"
 #include "common/fio.h"
 #include "common/messages.h"
 #include "main/beamdat.h"
@@ -65,15 +66,7 @@ int nw(const int& i) {
 }
 
 void searchdp(const double& x, const double* are, const int& n, int& ilo, int& ihi) {
-  ilo = 1;
-  ihi = n;
-  while (ihi > ilo + 1) {
-    const int m = (ilo + ihi) / 2;
-    if (are[m - 1] >= x)
-      ihi = m;
-    else
-      ilo = m;
-  }
+  bracket(x, are, n, ilo, ihi);
 }
 
 void serch3dp(const double& x, const double* are, const int& na, const int& nb, const int& nc,

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "common/messages.h"
-#include "control/readline.h"
+#include "common/keyline.h"
 #include "main/beamdat.h"
 #include "scoring/models/response.h"
 #include "scoring/score_api.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "common/messages.h"
-#include "control/readline.h"
+#include "common/keyline.h"
 #include "scoring/score_util.h"
 
 namespace kv {

@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "common/messages.h"
-#include "control/readline.h"
+#include "common/keyline.h"
 #include "scoring/score_env.h"
 #include "scoring/score_jacobs.h"
 #include "scoring/score_util.h"

@@ -5,7 +5,6 @@
 #include "common/array.h"
 #include "common/fio.h"
 #include "common/messages.h"
-#include "microdhi/stptab.h"
 #include "random/ranshi.h"
 #include "transport/partree.h"
 
@@ -16,24 +15,6 @@ namespace {
 constexpr float kInvSqrt2 = 0.70710677f;
 
 }  // namespace
-
-double fquint(const double& x, const double* rx, const double* ry, const int& n) {
-  if (n < 3) array_bound_error("rx", 1, 3, 1, n);
-  int i;
-  if (x <= rx[0]) {
-    i = 1;
-  } else if (x >= rx[n - 2]) {
-    i = n - 2;
-  } else {
-    int ihi;
-    searchdp(x, rx, n, i, ihi);
-  }
-  const double x1 = rx[i - 1], x2 = rx[i], x3 = rx[i + 1];
-  const double y1 = ry[i - 1], y2 = ry[i], y3 = ry[i + 1];
-  return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
-         y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
-         y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
-}
 
 void subrotdp(const double& ct0, const double& sp0, const double& cp0, const double& ct1,
               const double& sp1, const double& cp1, double& ct, double& sp, double& cp, double& st) {

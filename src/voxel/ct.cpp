@@ -5,7 +5,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/byteswap.h"
 #include "control/cmdline.h"
 #include "microdhi/medcom.h"
 #include "voxel/ct_tissue.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/messages.h"
-#include "control/readline.h"
+#include "common/interp.h"
 #include "scoring/score_util.h"
 
 namespace kv {

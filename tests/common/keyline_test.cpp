@@ -1,4 +1,6 @@
-#include "control/readline.h"
+#include "common/bisect.h"
+#include "common/interp.h"
+#include "common/keyline.h"
 
 #include <gtest/gtest.h>
 
