@@ -17,7 +17,7 @@
 #include "common/messages.h"
 #include "control/log.h"
 #include "control/version.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "main/ventra.h"
 #include "scoring/score_api.h"
 

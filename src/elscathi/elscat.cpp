@@ -5,7 +5,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "main/isotopes.h"
+#include "control/isotopes.h"
 #include "microdhi/eltab.h"
 #include "random/ranshi.h"
 #include "transport/direction.h"

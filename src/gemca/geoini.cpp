@@ -10,7 +10,7 @@
 #include "common/cards.h"
 #include "common/textfield.h"
 #include "control/cmdline.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "microdhi/medcom.h"
 #include "gemca/gzpoint.h"
 #include "gemca/surface.h"

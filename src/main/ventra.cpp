@@ -19,7 +19,7 @@
 #include "loent28/loent.h"
 #include "main/beamdat.h"
 #include "main/cutoff.h"
-#include "main/isotopes.h"
+#include "control/isotopes.h"
 #include "main/parlev.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"

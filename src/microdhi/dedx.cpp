@@ -6,7 +6,7 @@
 #include "common/messages.h"
 #include "microdhi/slots.h"
 #include "microdhi/crosec.h"
-#include "transport/partree.h"
+#include "control/projectile.h"
 
 namespace kv {
 

@@ -8,7 +8,7 @@
 #include "microdhi/stptab.h"
 #include "microdhi/crosec.h"
 #include "common/interp.h"
-#include "transport/partree.h"
+#include "control/projectile.h"
 
 namespace kv {
 

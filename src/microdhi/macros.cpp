@@ -8,7 +8,7 @@
 #include "microdhi/eltab.h"
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
-#include "transport/partree.h"
+#include "control/projectile.h"
 
 namespace kv {
 

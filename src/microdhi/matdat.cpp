@@ -7,7 +7,7 @@
 #include "common/messages.h"
 #include "common/cards.h"
 #include "common/textfield.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "microdhi/eltab.h"
 #include "microdhi/icrutab.h"
 #include "microdhi/medcom.h"

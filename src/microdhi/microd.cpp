@@ -4,12 +4,12 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "common/interp.h"
-#include "main/beamdat.h"
-#include "main/parlev.h"
+#include "control/beam.h"
+#include "control/params.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
-#include "transport/partree.h"
+#include "control/projectile.h"
 
 namespace kv {
 

@@ -7,13 +7,13 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "common/filename.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
 #include "common/interp.h"
-#include "transport/partree.h"
+#include "control/projectile.h"
 
 namespace kv {
 

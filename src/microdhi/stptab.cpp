@@ -3,13 +3,13 @@
 #include "common/bisect.h"
 #include "common/fio.h"
 #include "common/messages.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "microdhi/dedx.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
 #include "microdhi/crosec.h"
-#include "transport/partree.h"
+#include "control/projectile.h"
 
 namespace kv {
 

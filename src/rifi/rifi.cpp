@@ -6,7 +6,7 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "gemca/gtrack.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "random/ranshi.h"
 
 namespace kv {

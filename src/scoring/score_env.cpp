@@ -3,7 +3,7 @@
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"
 #include "gemca/gzpoint.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "microdhi/dedx_wrap.h"
 #include "random/ranshi.h"
 #include "stragldp/stragl.h"

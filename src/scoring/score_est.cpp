@@ -9,7 +9,7 @@
 
 #include "common/messages.h"
 #include "common/keyline.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "scoring/models/response.h"
 #include "scoring/score_api.h"
 #include "scoring/score_util.h"

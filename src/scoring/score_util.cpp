@@ -9,7 +9,7 @@
 
 #include "common/messages.h"
 #include "control/cmdline.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 
 namespace kv {
 

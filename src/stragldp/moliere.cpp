@@ -5,7 +5,7 @@
 
 #include "random/ranshi.h"
 #include "stragldp/stragl.h"
-#include "transport/partree.h"
+#include "control/projectile.h"
 
 namespace kv {
 

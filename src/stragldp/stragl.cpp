@@ -5,7 +5,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
 #include "scoring/score_api.h"
@@ -13,7 +13,8 @@
 #include "stragldp/moliere.h"
 #include "stragldp/scat.h"
 #include "transport/direction.h"
-#include "transport/partree.h"
+#include "control/history.h"
+#include "control/projectile.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/array.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "microdhi/crosec.h"
 #include "microdhi/medcom.h"
 #include "microdhi/molecule.h"

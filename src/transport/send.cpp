@@ -6,8 +6,8 @@
 #include "common/messages.h"
 #include "common/reentry.h"
 #include "gemca/gtrack.h"
-#include "main/beamdat.h"
-#include "main/cutoff.h"
+#include "control/beam.h"
+#include "control/cutoffs.h"
 #include "transport/direction.h"
 #include "transport/partree.h"
 

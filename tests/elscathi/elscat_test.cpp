@@ -6,7 +6,7 @@
 #include <string>
 
 #include "control/log.h"
-#include "main/isotopes.h"
+#include "control/isotopes.h"
 #include "random/ranshi.h"
 #include "support/draws.h"
 #include "support/kvtest.h"

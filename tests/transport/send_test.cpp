@@ -10,7 +10,7 @@
 #include "gemca/geo_cards.h"
 #include "main/beamdat.h"
 #include "main/cutoff.h"
-#include "main/isotopes.h"
+#include "control/isotopes.h"
 #include "random/ranshi.h"
 #include "support/kvtest.h"
 #include "transport/partree.h"
