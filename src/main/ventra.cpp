@@ -10,6 +10,7 @@
 #include "common/cards.h"
 #include "common/duration.h"
 #include "control/cmdline.h"
+#include "control/particle_codes.h"
 #include "control/particles.h"
 #include "detect/legacy.h"
 #include "gemca/geoini.h"
@@ -109,7 +110,7 @@ void input_summary() {
   log_line("(5X,'Beam FOCUS distance [cm]              :',E12.3)", {b.focus});
   log_line("(5X,'Monte Carlo STATistics                :',I12)", {NSTAT});
   log_line("(5X,'Neutron transport CUTOFF energy [MeV] :',E12.4)", {o.NEUTRLCUT});
-  if (b.JPART0 == 25)
+  if (b.JPART0 == kHeavyIon)
     log_line("(5X,'Nucleus-projectile TYPE (A,Z)         :',I3,'(',I3,',',I2,')')",
              {b.JPART0, static_cast<int>(b.A), static_cast<int>(b.Z)});
   kv_log("");
@@ -249,7 +250,7 @@ void ventra() {
   kv_info("   Calculation of dE/dX(E) completed.");
   step("replacement");
   replacement(filenames.workdir);
-  if (beamsrc.JPART0 == 25) {
+  if (beamsrc.JPART0 == kHeavyIon) {
     APROJ = beamsrc.A;
     ZPROJ = beamsrc.Z;
     step("calmhi");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/fio.h"
+#include "control/particle_codes.h"
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
 #include "microdhi/stptab.h"
@@ -27,16 +28,16 @@ double lookup(double e, int jpart, int med, int z, int a, bool range) {
     }
     return 0.0;
   }
-  const double eps = jpart > 20 ? e / static_cast<double>(a) : e;
+  const double eps = is_ion(jpart) ? e / static_cast<double>(a) : e;
   if (med == kNoMaterial) return 0.0;
   const double* col;
-  if (jpart == 25)
+  if (jpart == kHeavyIon)
     col = range ? &iontab.ranion(1, z, med) : &iontab.stpion(1, z, med);
   else
     col = range ? &stptab.ranmac(1, s, med) : &stptab.dedxrd(1, s, med);
   const double v = fquint(eps, &stptab.tr(1), col, kNTr);
   // The reference ion's range belongs to its own mass number.
-  if (range && jpart == 25) return v * (static_cast<float>(a) / apr20(z));
+  if (range && jpart == kHeavyIon) return v * (static_cast<float>(a) / apr20(z));
   return v;
 }
 

@@ -4,6 +4,7 @@
 #include "common/bisect.h"
 #include "common/fio.h"
 #include "common/messages.h"
+#include "control/particle_codes.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/medcom.h"
@@ -41,7 +42,7 @@ void print_ion_table(std::string_view title, const std::vector<float>& v, int j0
 }  // namespace
 
 void calmac(const int& iprint) {
-  for (int jpart = 1; jpart <= 24; ++jpart) {
+  for (int jpart = kNeutron; jpart <= kAlpha; ++jpart) {
     const int k = lpart(jpart);
     if (k < 0) continue;
     for (int m = 1; m <= medcom.NUMMED; ++m)
@@ -65,13 +66,13 @@ void calmac(const int& iprint) {
 }
 
 void calmhi(const int& iprint) {
-  const int k = lpart(25);
+  const int k = lpart(kHeavyIon);
   const int nmed = medcom.NUMMED;
   std::vector<float> inel(iprint > 0 ? static_cast<std::size_t>(kNEnet * nmed) : 0);
   for (int m = 1; m <= nmed; ++m)
     for (int j = 1; j <= kNEnet; ++j) {
       float tot, si;
-      medium_sums(25, sigtab.enet(j) * APROJ, m, tot, si);
+      medium_sums(kHeavyIon, sigtab.enet(j) * APROJ, m, tot, si);
       sigtab.sigmac(j, k, m) = tot;
       if (iprint > 0) inel[(j - 1) * nmed + (m - 1)] = si;
     }
@@ -93,12 +94,12 @@ void calmhi(const int& iprint) {
 }
 
 float macros(const int& jpart, const float& t, const int& m) {
-  const int k = jpart >= 1 && jpart <= 25 ? lpart(jpart) : -1;
+  const int k = jpart >= kNeutron && jpart <= kHeavyIon ? lpart(jpart) : -1;
   if (k < 0) {
     fmt_into(logmsg, "(' MACROS DIAGNOSTIC: INVALID JPART=',I2)", {jpart});
     kv_err(logmsg.view(), 70);
   }
-  const float eps = jpart < 21 ? t : t / static_cast<float>(nucleons(jpart));
+  const float eps = is_ion(jpart) ? t / static_cast<float>(nucleons(jpart)) : t;
   const auto& e = sigtab.enet;
   if (eps <= e(1)) return eps / e(1) * sigtab.sigmac(1, k, m);
   int lo, hi;

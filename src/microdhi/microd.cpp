@@ -6,6 +6,7 @@
 #include "common/interp.h"
 #include "control/beam.h"
 #include "control/params.h"
+#include "control/particle_codes.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
@@ -73,7 +74,7 @@ void hadron(const int jpart, const int slot, const float t, const int nuclide, f
   }
   tot *= parlev(40);
   inel *= parlev(40);
-  if (beamopts.APCORR == 1 && jpart == 7) {
+  if (beamopts.APCORR == 1 && jpart == kAntiproton) {
     tot *= 1.08f;
     inel *= 1.08f;
   }
@@ -100,23 +101,20 @@ void nucleus(float ap, float zp, float at, float zt, float t, float& tot, float&
 void microd(const int& jpart, const float& t, const int& nuclide, float& sigtot, float& siginel) {
   if (nuclide < 1 || nuclide > 107) diagnostic("(' MICROD DIAGNOSTIC: INVALID NUCLID=',I6)", nuclide);
   if (t < 0.0f) diagnostic("(' MICROD DIAGNOSTIC: INVALID TMEV=',F12.4)", t);
-  const int slot = jpart >= 1 && jpart <= 25 ? lpart(jpart) : -1;
+  const int slot = jpart >= kNeutron && jpart <= kHeavyIon ? lpart(jpart) : -1;
   if (slot < 0)
     diagnostic("(' MICROD DIAGNOSTIC: PARTICLE TYPE JPART=',I2,' DON''T ESTABLISHED')", jpart);
-  if (jpart <= 11) {
+  if (jpart <= kAntiK0) {
     hadron(jpart, slot, t, nuclide, sigtot, siginel);
     return;
   }
-  float ap, zp;
-  switch (jpart) {
-    case 21: ap = 2; zp = 1; break;
-    case 22: ap = 3; zp = 1; break;
-    case 23: ap = 3; zp = 2; break;
-    case 24: ap = 4; zp = 2; break;
-    default: ap = APROJ; zp = ZPROJ; break;
+  float ap = APROJ, zp = ZPROJ;
+  if (is_light_ion(jpart)) {
+    ap = static_cast<float>(particle_az(jpart).a);
+    zp = static_cast<float>(particle_az(jpart).z);
   }
   if (ap == 1.0f && zp == 1.0f) {
-    hadron(2, 2, t, nuclide, sigtot, siginel);
+    hadron(kProton, lpart(kProton), t, nuclide, sigtot, siginel);
     return;
   }
   if (nuclide == 1) {

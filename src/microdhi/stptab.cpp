@@ -4,6 +4,7 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "control/beam.h"
+#include "control/particle_codes.h"
 #include "microdhi/dedx.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
@@ -123,7 +124,7 @@ void stp_print_title(int slot) {
 
 void roptpr(const int& iprint) {
   auto& t = stptab;
-  for (int jpart = 1; jpart <= 24; ++jpart) {
+  for (int jpart = kNeutron; jpart <= kAlpha; ++jpart) {
     const int s = lpartz(jpart);
     if (s == -1) continue;
     kv_info(fmt("('   Calculating for particle JPART=',I3,' ...')", {jpart}));
@@ -159,7 +160,7 @@ void allions(const int& iprint) {
     kv_info(fmt("('   Calculating for ion  ',A2,I3,' ...')", {eltab.symb(z), static_cast<int>(apr20(z))}));
     calmhi(0);
     for (int m = 1; m <= medcom.NUMMED; ++m)
-      stp_build(25, APROJ, m, &t.ranion(1, z, m), &t.opion(1, z, m), &t.stpion(1, z, m));
+      stp_build(kHeavyIon, APROJ, m, &t.ranion(1, z, m), &t.opion(1, z, m), &t.stpion(1, z, m));
   }
   // Back to the beam's projectile.
   APROJ = beamsrc.A;

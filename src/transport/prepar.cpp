@@ -4,6 +4,7 @@
 
 #include "common/array.h"
 #include "control/beam.h"
+#include "control/particle_codes.h"
 #include "microdhi/crosec.h"
 #include "microdhi/medcom.h"
 #include "microdhi/molecule.h"
@@ -50,7 +51,7 @@ void capture_weights(int jpart, int med, int n, float* w) {
     for (int j = 1; j <= n; ++j) w[j - 1] = static_cast<float>(atomic_weight(j, med));
     return;
   }
-  const double g = jpart == 3 ? static_cast<double>(0.9f) : jpart == 8 ? static_cast<double>(0.7f) : 0.0;
+  const double g = jpart == kPiMinus ? static_cast<double>(0.9f) : jpart == kKMinus ? static_cast<double>(0.7f) : 0.0;
   // Without molecule data (tissue media, compositions too large for a
   // molecule) the hydrogen share is undefined: the Z law holds there.
   if (n == 2) {
@@ -93,19 +94,17 @@ void prepar() {
   const int n = medcom.nelemd(2, med);
   if (n < 1 || n > kMaxElem) array_bound_error("elmix", 2, n, 1, kMaxElem);
 
+  // Nucleons of the projectile (the tree holds energies per nucleon for the
+  // ions).
   float f = 1;
-  switch (g.jpart) {
-    case 21: f = 2; break;
-    case 22: case 23: f = 3; break;
-    case 24: f = 4; break;
-    case 25: f = tree(14, e); break;
-    default: break;
-  }
+  if (is_light_ion(g.jpart)) f = static_cast<float>(particle_az(g.jpart).a);
+  else if (g.jpart == kHeavyIon) f = tree(14, e);
 
   float w[kMaxElem];
   int nuclid = 0;
-  int kstate = 2;
-  const bool at_rest = (g.jpart == 3 || g.jpart == 7 || g.jpart == 8) && g.kstate == 2;
+  int kstate = kCollNuclear;
+  const bool at_rest =
+      (g.jpart == kPiMinus || g.jpart == kAntiproton || g.jpart == kKMinus) && g.kstate == kStateCapture;
   if (!at_rest) {
     const float t = f * g.energy;
     if (n == 1) {
@@ -121,7 +120,7 @@ void prepar() {
     if (nuclid != 1) {
       float tot = 0, inel = 0;
       microd(g.jpart, t, nuclid, tot, inel);
-      kstate = inel / tot >= grn(ixseed) ? 2 : 1;
+      kstate = inel / tot >= grn(ixseed) ? kCollNuclear : kCollElastic;
     }
   } else {
     g.energy = 1.0f;
@@ -132,7 +131,7 @@ void prepar() {
       nuclid = choose(w, n, med);
     }
     // A pi- or K- captured by hydrogen decays at rest instead.
-    if ((g.jpart == 3 || g.jpart == 8) && nuclid == 1) kstate = 6;
+    if ((g.jpart == kPiMinus || g.jpart == kKMinus) && nuclid == 1) kstate = kCollDecayAtRest;
   }
   g.element = nuclid;
   g.kstate = kstate;
