@@ -11,6 +11,7 @@
 #include "detect/legacy.h"
 #include "loent28/loent.h"
 #include "main/beamdat.h"
+#include "main/kv_main.h"
 #include "scoring/score_api.h"
 #include "transport/gentre.h"
 

@@ -16,7 +16,7 @@
 #include "gemca/geoini.h"
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"
-#include "voxel/geo_setup_voxel.h"
+#include "voxel/ct_setup.h"
 #include "loent28/loent.h"
 #include "main/beamdat.h"
 #include "main/cutoff.h"

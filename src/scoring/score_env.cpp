@@ -8,7 +8,7 @@
 #include "random/ranshi.h"
 #include "stragldp/stragl.h"
 #include "scoring/score_geo.h"
-#include "voxel/geo_setup_voxel.h"
+#include "scoring/score_voxel.h"
 
 namespace kv {
 

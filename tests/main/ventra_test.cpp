@@ -8,6 +8,7 @@
 
 #include "control/cmdline.h"
 #include "main/beamdat.h"
+#include "main/kv_main.h"
 #include "support/kvtest.h"
 
 namespace kv {
