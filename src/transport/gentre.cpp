@@ -5,14 +5,14 @@
 #include "common/reentry.h"
 #include "control/particle_codes.h"
 #include "elscathi/elscat.h"
-#include "main/inspar.h"
-#include "nexum08/react.h"
 #include "random/ranshi.h"
 #include "transport/decay.h"
+#include "transport/nuclear.h"
 #include "transport/partree.h"
 #include "transport/prepar.h"
 #include "transport/range.h"
 #include "transport/send.h"
+#include "transport/source.h"
 
 namespace kv {
 

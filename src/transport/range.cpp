@@ -16,11 +16,11 @@
 #include "microdhi/stptab.h"
 #include "random/ranshi.h"
 #include "rifi/rifi.h"
-#include "scoring/score_api.h"
 #include "stragldp/stragl.h"
 #include "common/reentry.h"
 #include "transport/direction.h"
 #include "transport/partree.h"
+#include "transport/scoring_hooks.h"
 
 namespace kv {
 
