@@ -54,4 +54,12 @@ void kv_errout(const char* fmt, ...) {
   va_end(ap);
 }
 
+void kv_stderr(const char* fmt, ...) {
+  std::fflush(stdout);
+  va_list ap;
+  va_start(ap, fmt);
+  std::vfprintf(stderr, fmt, ap);
+  va_end(ap);
+}
+
 }  // namespace kv

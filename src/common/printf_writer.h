@@ -2,10 +2,10 @@
 // formats into a string, onto standard output, into an open file, and onto
 // the error stream.
 //
-// The error stream is the one the message layer uses for texts that are not
-// messages of the four kinds (set-up errors of the keyword-format scorers,
-// isotope look-ups): standard output is flushed first so that the two keep
-// their order, and the text is also copied into the log, as it stands.
+// The error stream carries the texts that are not messages of the four kinds
+// (set-up errors of the keyword-format scorers, isotope look-ups): standard
+// output is flushed first so that the two keep their order, and the text is
+// also copied into the log, as it stands.
 #pragma once
 
 #include <cstdarg>
@@ -30,5 +30,8 @@ void kv_fout(std::FILE* fp, const char* fmt, ...) KV_PRINTF(2, 3);
 
 // The error stream (and the log).
 void kv_errout(const char* fmt, ...) KV_PRINTF(1, 2);
+// The error stream alone, for what the log must not hold (an input file
+// missing at start-up, a log that cannot be written).
+void kv_stderr(const char* fmt, ...) KV_PRINTF(1, 2);
 
 }  // namespace kv

@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "common/messages.h"
+#include "common/printf_writer.h"
 #include "control/log.h"
 #include "control/version.h"
 #include "control/beam.h"
@@ -83,7 +84,7 @@ void kv_check_file(std::string_view name) {
   const std::string n(trim_blank_nul(name));
   struct stat st;
   if (::stat(n.c_str(), &st) != 0) {
-    std::fprintf(stderr, "*** Error: file not found %s\n", n.c_str());
+    kv_stderr("*** Error: file not found %s\n", n.c_str());
     kv_exit(74);
   }
 }
@@ -97,7 +98,7 @@ int kv_set_endian_mark() {
 }
 
 void kv_print_usage() {
-  std::fputs(
+  kv_out("%s",
       "Usage: kalvento [OPTIONS]... [WORKDIR]\n"
       "\n"
       "KALVENTO is a Monte Carlo particle transport code, which simulates "
@@ -121,9 +122,8 @@ void kv_print_usage() {
       "  -m, --matfile=FILE      Load FILE instead of WORKDIR/mat.dat\n"
       "  -d, --detectfile=FILE   Load FILE instead of WORKDIR/detect.dat\n"
       "\n"
-      "\n",
-      stdout);
-  std::fflush(stdout);
+      "\n");
+  kv_out_flush();
 }
 
 std::string kv_build_date() {

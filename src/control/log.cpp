@@ -25,7 +25,7 @@ int kv_log_open(const char* workdir, int level, int seed_offset) {
   if (g_log.open) kv_log_close();
   std::FILE* fp = std::fopen(name, "w");
   if (!fp) {
-    kv_errout("*** Error: cannot open %s for writing.\n", name);
+    kv_stderr("*** Error: cannot open %s for writing.\n", name);
     kv_exit(74);
   }
   g_log.fp = fp;
@@ -38,7 +38,7 @@ int kv_log_open(const char* workdir, int level, int seed_offset) {
 
 int kv_log_close() {
   if (!g_log.open) {
-    kv_errout("*** Error: cannot close %s for writing.\n", g_log.name.c_str());
+    kv_stderr("*** Error: cannot close %s for writing.\n", g_log.name.c_str());
     kv_exit(74);
   }
   kv_message_attach_log(nullptr);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/messages.h"
+#include "common/printf_writer.h"
 
 namespace kv {
 
@@ -92,17 +93,17 @@ double kv_particle_mass_mev(int jpart, std::uint32_t z, std::uint32_t a) {
 
 std::uint32_t kv_isotope_index(std::uint32_t z, std::uint32_t a) {
   if (z > 119) {
-    std::fprintf(stderr, "Requesting isotope data for Z = %u, data for Z only up to %u available.\n", z,
+    kv_errout("Requesting isotope data for Z = %u, data for Z only up to %u available.\n", z,
                  119u);
     return kIsotopeNotFound;
   }
   if (z == 0 && a != 1) {
-    std::fprintf(stderr, "Requesting isotope data for Z = 0 and A = %u, not existing.\n", a);
+    kv_errout("Requesting isotope data for Z = 0 and A = %u, not existing.\n", a);
     return kIsotopeNotFound;
   }
   const std::uint32_t row = find_row(z, a);
   if (row == kIsotopeNotFound)
-    std::fprintf(stderr, "Isotope with Z = %u and A = %u not found in particle database.\n", z, a);
+    kv_errout("Isotope with Z = %u and A = %u not found in particle database.\n", z, a);
   return row;
 }
 
@@ -127,15 +128,15 @@ kv_isotope kv_isotope_by_id(std::uint32_t z) {
 }
 
 void kv_print_particle(const ScrParticle& p) {
-  std::printf("Print particle:\n");
-  std::printf("  jpart = %i\n", p.jpart);
-  std::printf("  id    = %i\n", p.id);
-  std::printf("  Z     = %i\n", p.Z);
-  std::printf("  A     = %i\n", p.A);
-  std::printf("  amass = %12.5f MeV/c**2\n", p.amass);
-  std::printf("  amu   = %12.5f u\n", p.amu);
-  std::printf("  gen   = %i\n", p.gen);
-  std::printf("  nprim = %i\n", p.nprim);
+  kv_out("Print particle:\n");
+  kv_out("  jpart = %i\n", p.jpart);
+  kv_out("  id    = %i\n", p.id);
+  kv_out("  Z     = %i\n", p.Z);
+  kv_out("  A     = %i\n", p.A);
+  kv_out("  amass = %12.5f MeV/c**2\n", p.amass);
+  kv_out("  amu   = %12.5f u\n", p.amu);
+  kv_out("  gen   = %i\n", p.gen);
+  kv_out("  nprim = %i\n", p.nprim);
 }
 
 int kv_particle_a_f(const int& jpart, const int& z, const int& a) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/fio.h"
+#include "common/printf_writer.h"
 #include "control/particle_codes.h"
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
@@ -23,8 +24,8 @@ double lookup(double e, int jpart, int med, int z, int a, bool range) {
     if (!said) {
       said = true;
       const char* what = range ? "KV_RANGE_WRAP: z > 20 unavailable. (z,a):" : "KV_MDEDX_WRAP: z > 20 unavailable. (z,a):";
-      std::fputs((fmt_free({what, z, a}) + "\n").c_str(), stdout);
-      std::fflush(stdout);
+      kv_out("%s\n", fmt_free({what, z, a}).c_str());
+      kv_out_flush();
     }
     return 0.0;
   }
