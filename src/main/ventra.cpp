@@ -13,6 +13,7 @@
 #include "control/particle_codes.h"
 #include "control/particles.h"
 #include "detect/legacy.h"
+#include "detect/scorefrag.h"
 #include "gemca/geoini.h"
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"

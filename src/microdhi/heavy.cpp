@@ -1,4 +1,5 @@
-// The heavy-ion slot: the tables of the ion about to be transported.
+#include "microdhi/heavy.h"
+
 #include "common/fio.h"
 #include "common/messages.h"
 #include "control/particle_codes.h"

@@ -1,3 +1,5 @@
+#include "microdhi/macros.h"
+
 #include <string>
 #include <vector>
 

@@ -1,3 +1,5 @@
+#include "microdhi/microd.h"
+
 #include <cmath>
 
 #include "common/bisect.h"

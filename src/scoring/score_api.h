@@ -11,6 +11,7 @@
 #include "scoring/score_est.h"
 #include "scoring/score_filter.h"
 #include "scoring/score_geo.h"
+#include "scoring/score_setup.h"
 #include "transport/scoring_hooks.h"
 
 namespace kv {
@@ -50,9 +51,6 @@ inline ScrParticle scr_particle;
 // Start point of the current run of steps.
 inline double scr_xs = 0, scr_ys = 0, scr_zs = 0;
 
-// True when detect.dat is in the keyword format (it has a Geometry key).
-bool kv_score_is_new_format(const std::string& path);
-int kv_score_setup(const std::string& path, const std::string& workdir, Ws& w);
 
 int kv_score_finalize();
 int kv_score_save(const int& nprim);

@@ -1,3 +1,5 @@
+#include "scoring/score_setup.h"
+
 #include <cstdio>
 #include <new>
 

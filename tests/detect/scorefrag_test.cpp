@@ -4,6 +4,7 @@
 
 #include "control/cmdline.h"
 #include "detect/legacy.h"
+#include "detect/scorefrag.h"
 #include "detect/legacy_score.h"
 #include "transport/partree.h"
 
