@@ -43,9 +43,6 @@ namespace {
 long system_clock_seconds() { return static_cast<long>(std::time(nullptr)); }
 ClockFn g_clock = &system_clock_seconds;
 
-std::vector<std::string> g_steps;
-void step(const char* name) { g_steps.emplace_back(name); }
-
 bool g_busy = false;
 
 // The save with n primaries. Keyword-format estimators are always saved by
@@ -142,7 +139,6 @@ int g_makeln = 0;
 
 void set_clock(ClockFn fn) { g_clock = fn ? fn : &system_clock_seconds; }
 long kv_now() { return g_clock(); }
-const std::vector<std::string>& ventra_setup_steps() { return g_steps; }
 
 void dimar() {}
 
@@ -155,7 +151,6 @@ void writln(const int& h) {
 
 void ventra() {
   NoReentry guard(g_busy, "VENTRA");
-  g_steps.clear();
 
   // 1-4: start time, the input files, the channels.
   const long t0 = kv_now();
@@ -173,10 +168,8 @@ void ventra() {
   agtswitch = AgtSwitch{};
   set_run_defaults();
   g_makeln = 0;
-  step("inlevr");
   inlevr();
   kv_info(" Parsing beam.dat...");
-  step("beamdat");
   read_beamdat(beamfile);
   beamfile.close();
   kv_info("  parsing completed.\n");
@@ -190,7 +183,6 @@ void ventra() {
     kv_info("USEBMOD: Initializing beam modulator...");
     kv_info(fmt_free({"  ", beamopts.bmodfile.name()}));
     kv_check_file(beamopts.bmodfile.view());
-    step("initrifi");
     initrifi(beamopts.bmodfile);
   }
   dimar();
@@ -198,9 +190,7 @@ void ventra() {
 
   // 14-20: geometry, its copy in the log, for028, the summary.
   kv_info(" Initializing geometry...");
-  step("geoini");
   geoini();
-  step("geocopy");
   copy_geo_into_log();
   if (!for028.open(fname(filenames.secnetfile), TextFile::Mode::write))
     kv_printf_err(74, "cannot open %s for writing.", fname(filenames.secnetfile).c_str());
@@ -223,7 +213,6 @@ void ventra() {
     if (first.trimmed().rfind("NUMMED", 0) == 0) kv_err("mat.dat is in legacy format, please update it.", 78);
     matfile.rewind();
   }
-  step("inmacr2");
   inmacr2(matfile);
   matfile.close();
   ct_check_media();
@@ -235,55 +224,39 @@ void ventra() {
 
   // 24-29: element table, stopping powers, cross sections, external tables,
   // the beam ion's tables.
-  step("bdprin");
   bdprin();
   kv_info(" Setting up stopping power tables...");
   log_line("('   Calculation of dE/dX(E), R(E) and Opt(E)',' for all NUMMED=',I2,' media',"
            "' according to Modified Bethe-Bloch and',' Lindhard-Scharff formulas.')",
            {medcom.NUMMED});
   const int print = 1;
-  step("calmac");
   calmac(print);
-  step("roptpr");
   roptpr(print);
-  step("allions");
   allions(print);
   kv_info("   Calculation of dE/dX(E) completed.");
-  step("replacement");
   replacement(filenames.workdir);
   if (beamsrc.JPART0 == kHeavyIon) {
     APROJ = beamsrc.A;
     ZPROJ = beamsrc.Z;
-    step("calmhi");
     calmhi(print);
     if (static_cast<int>(beamsrc.Z) <= 20) {
-      step("ropthi20");
       ropthi20(print);
     } else {
-      step("ropthi");
       ropthi(print);
     }
   }
 
   // 30-36: low-energy neutrons, the generator, cut-offs, event generator,
   // isotopes, detectors.
-  step("lnmacr");
   lnmacr();
-  step("clerln");
   clerln();
-  step("init_ran");
   init_ran(IXFIRS);
-  step("cutoff");
   cutoff();
-  step("initam");
   initam();
-  step("initis");
   initis();
   if (runopts.legacydet == 1) {
-    step("initdet");
     initdet();
   } else {
-    step("kv_score_finalize");
     kv_score_finalize();
   }
   kv_log("END OF SETUP");
