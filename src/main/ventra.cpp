@@ -152,7 +152,7 @@ void writln(const int& h) {
 void ventra() {
   NoReentry guard(g_busy, "VENTRA");
 
-  // 1-4: start time, the input files, the channels.
+  // The start time (the -t limit counts from here) and the input files.
   const long t0 = kv_now();
   kv_info(fmt_free({"\n", " Working directory: ", fname(filenames.workdir), "\n"}));
   kv_check_file(filenames.geofile.view());
@@ -164,7 +164,7 @@ void ventra() {
   if (!matfile.open(fname(filenames.matfile), TextFile::Mode::read))
     kv_printf_err(74, "cannot open %s for reading.", fname(filenames.matfile).c_str());
 
-  // 5-10: defaults, event-generator parameters, beam.dat.
+  // Defaults, the event-generator parameters, beam.dat and its checks.
   agtswitch = AgtSwitch{};
   set_run_defaults();
   g_makeln = 0;
@@ -177,7 +177,7 @@ void ventra() {
   add_seed_offset();
   g_makeln = beamopts.MAKELN;
 
-  // 11-13: the beam modulator, the sizes, the parameters.
+  // The beam modulator, the table sizes, the parameters into the log.
   if (!beamopts.bmodfile.name().empty()) {
     kv_info("");
     kv_info("USEBMOD: Initializing beam modulator...");
@@ -188,7 +188,7 @@ void ventra() {
   dimar();
   prtlevr();
 
-  // 14-20: geometry, its copy in the log, for028, the summary.
+  // The geometry, its copy in the log, for028 and the input summary.
   kv_info(" Initializing geometry...");
   geoini();
   copy_geo_into_log();
@@ -205,7 +205,7 @@ void ventra() {
     for028.write("(/'Scoring of secondary neutrons below 14.5 into','for028 is disabled. (Enable with MAKELN card.)')");
   for028.flush();
 
-  // 21-23: mat.dat, the media of the zones.
+  // mat.dat, and a defined medium for every zone.
   {
     FText<4096> first;
     skipcomm(matfile, first);
@@ -222,7 +222,7 @@ void ventra() {
       kv_err(fmt_free({"medium ", med, " in geo.dat was not specified in mat.dat."}), 78);
   }
 
-  // 24-29: element table, stopping powers, cross sections, external tables,
+  // The element table, stopping powers, cross sections, external tables,
   // the beam ion's tables.
   bdprin();
   kv_info(" Setting up stopping power tables...");
@@ -246,7 +246,7 @@ void ventra() {
     }
   }
 
-  // 30-36: low-energy neutrons, the generator, cut-offs, event generator,
+  // Low-energy neutrons, the generator, cut-offs, the event generator,
   // isotopes, detectors.
   lnmacr();
   clerln();
@@ -262,7 +262,7 @@ void ventra() {
   kv_log("END OF SETUP");
   ixseed = IXFIRS;
 
-  // 37-40: the start of the transport.
+  // The start of the transport: the -n and -t overrides, then the loop.
   kv_info("");
   kv_info("Starting transport engine...");
   if (runopts.nstat >= -1) {
