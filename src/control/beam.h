@@ -13,7 +13,8 @@ inline constexpr int kMaxBeamlets = 1000000;
 // with its large beamlet table takes no room in the program file; the
 // defaults are set at run time by set_run_defaults (noted beside each field).
 struct BeamSrc {
-  // Beamlet table, row by beamlet: 1 energy (MeV per nucleon), 2 x, 3 y (cm),
+  // Beamlet table, row by beamlet: 1 kinetic energy (MeV, per nucleon for the
+  // ions, JPART 21-25), 2 x, 3 y (cm),
   // 4 FWHM in x, 5 FWHM in y (cm), 6 number of particles, 7 energy spread (as
   // the file gives it, GeV).
   Arr<"beam", float, kMaxBeamlets, 7> beam;
@@ -27,7 +28,8 @@ struct BeamSrc {
   float Z = 0;      // charge number (default 6)
   float x = 0, y = 0, z = 0;       // BEAMPOS (cm)
   float sigmax = 0, sigmay = 0;    // BEAMSIGMA (cm); the signs choose the spot shape
-  float TMAX0 = 0;                 // kinetic energy (default 250); negative: a momentum
+  float TMAX0 = 0;                 // kinetic energy (MeV, per nucleon for the ions, JPART
+                                   // 21-25; default 250); negative: a momentum
   float sigmaT = 0;                // energy spread; negative: a momentum spread
   float theta = 0, phi = 0;        // BEAMDIR (radians)
   float divx = 0, divy = 0;        // BEAMDIV half-angles (radians)

@@ -37,5 +37,8 @@ struct SigTab {
   SigTab();
 };
 inline SigTab sigtab;
+// The macroscopic tables as the per-step code reads them (built at set-up,
+// the heavy-ion slot also when transport meets another ion).
+inline const SigTab& sig_tables() { return sigtab; }
 
 }  // namespace kv

@@ -33,10 +33,10 @@ double lookup(double e, int jpart, int med, int z, int a, bool range) {
   if (med == kNoMaterial) return 0.0;
   const double* col;
   if (jpart == kHeavyIon)
-    col = range ? &iontab.ranion(1, z, med) : &iontab.stpion(1, z, med);
+    col = range ? &ion_tables().ranion(1, z, med) : &ion_tables().stpion(1, z, med);
   else
-    col = range ? &stptab.ranmac(1, s, med) : &stptab.dedxrd(1, s, med);
-  const double v = fquint(eps, &stptab.tr(1), col, kNTr);
+    col = range ? &stp_tables().ranmac(1, s, med) : &stp_tables().dedxrd(1, s, med);
+  const double v = fquint(eps, &stp_tables().tr(1), col, kNTr);
   // The reference ion's range belongs to its own mass number.
   if (range && jpart == kHeavyIon) return v * (static_cast<float>(a) / apr20(z));
   return v;

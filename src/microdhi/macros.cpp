@@ -102,11 +102,12 @@ float macros(const int& jpart, const float& t, const int& m) {
     kv_err(logmsg.view(), 70);
   }
   const float eps = is_ion(jpart) ? t / static_cast<float>(nucleons(jpart)) : t;
-  const auto& e = sigtab.enet;
-  if (eps <= e(1)) return eps / e(1) * sigtab.sigmac(1, k, m);
+  const SigTab& tab = sig_tables();
+  const auto& e = tab.enet;
+  if (eps <= e(1)) return eps / e(1) * tab.sigmac(1, k, m);
   int lo, hi;
   bracket(eps, e.data(), kNEnet, lo, hi);
-  const float s1 = sigtab.sigmac(lo, k, m), s2 = sigtab.sigmac(hi, k, m);
+  const float s1 = tab.sigmac(lo, k, m), s2 = tab.sigmac(hi, k, m);
   return s1 + (s2 - s1) * (eps - e(lo)) / (e(hi) - e(lo));
 }
 

@@ -38,6 +38,11 @@ struct IonTab {
 };
 inline IonTab iontab;
 
+// The tables as the per-step code reads them: built at set-up (the heavy-ion
+// slot also when transport meets another ion) and only read in a step.
+inline const StpTab& stp_tables() { return stptab; }
+inline const IonTab& ion_tables() { return iontab; }
+
 // Mass numbers of the reference ions H-1 ... Ca-40 (40 for Ar, 39 for K).
 inline const Arr<"apr20", float, kNRefIon> apr20 = [] {
   Arr<"apr20", float, kNRefIon> t;

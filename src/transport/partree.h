@@ -26,7 +26,8 @@ inline constexpr int kSteprLines = 5000;
 inline Arr<"tree", float, 15, kTreeLines> tree;
 inline Arr<"itree", int, 7, kTreeLines> itree;
 
-// Side stores, 13 reals and 7 integers per entry, entry 1 the header.
+// Side stores, 13 reals and 7 integers per entry in the layout of a tree
+// line (energies as there), entry 1 the header.
 inline Arr<"sourn", float, 13, 5000> sourn;
 inline Arr<"isourn", int, 7, 5000> isourn;
 inline Arr<"sourg", float, 13, 1000> sourg;
@@ -44,8 +45,9 @@ inline Arr<"isnumu", int, 7, 100> isnumu;
 inline Arr<"sanum", float, 13, 100> sanum;
 inline Arr<"isanum", int, 7, 100> isanum;
 
-// The step list of every flight of the history: S, X, Y, Z, E and JPART,
-// history, branch, step number, medium, zone.
+// The step list of every flight of the history: step length S, end point X,
+// Y, Z and kinetic energy E (MeV, per nucleon for the ions, JPART 21-25);
+// JPART, history, branch, step number, medium, zone.
 inline Arr<"tran", double, 5, kStepLines> tran;
 inline Arr<"itran", int, 6, kStepLines> itran;
 
@@ -72,6 +74,9 @@ struct TreeCtl {
   int NANUE = 0;
   int NNUMU = 0;
   int NANUM = 0;
+  // A step line: 1 step number, 2 medium, 3 zone, 4 step length, 5 JPART,
+  // 6-8 end point, 9 kinetic energy (MeV, per nucleon for the ions, JPART
+  // 21-25).
   Arr<"stepr", double, 9, kSteprLines> stepr;
 };
 inline TreeCtl treectl;

@@ -16,7 +16,7 @@ namespace kv {
 
 namespace {
 
-int row_of(int j, int med) { return static_cast<int>(medcom.elmix(kElNcl, j, med)); }
+int row_of(int j, int med) { return static_cast<int>(media().elmix(kElNcl, j, med)); }
 
 // Element j of medium med drawn with the weights w(1..n): the first whose
 // cumulative weight reaches r times the last one (the last element when none
@@ -34,8 +34,8 @@ int choose(const float* w, int n, int med) {
 // The weight of element j in a capture at rest without molecular
 // structure: concentration times Z^(1/3) ln(0.57 Z).
 double atomic_weight(int j, int med) {
-  const double z = medcom.elmix(kElZ, j, med);
-  return medcom.elmix(kElConc, j, med) * std::pow(z, static_cast<double>(1.f / 3.f)) *
+  const double z = media().elmix(kElZ, j, med);
+  return media().elmix(kElConc, j, med) * std::pow(z, static_cast<double>(1.f / 3.f)) *
          std::log(static_cast<double>(0.57f) * z);
 }
 
@@ -43,10 +43,10 @@ double atomic_weight(int j, int med) {
 // K- or antiproton.
 void capture_weights(int jpart, int med, int n, float* w) {
   auto z_law = [&] {
-    for (int j = 1; j <= n; ++j) w[j - 1] = medcom.elmix(kElConc, j, med) * medcom.elmix(kElZ, j, med);
+    for (int j = 1; j <= n; ++j) w[j - 1] = media().elmix(kElConc, j, med) * media().elmix(kElZ, j, med);
   };
   if (beamopts.APCORR != 1) return z_law();
-  const int h = molval.ihyd(med);
+  const int h = molecules().ihyd(med);
   if (h == 0) {
     for (int j = 1; j <= n; ++j) w[j - 1] = static_cast<float>(atomic_weight(j, med));
     return;
@@ -56,8 +56,8 @@ void capture_weights(int jpart, int med, int n, float* w) {
   // molecule) the hydrogen share is undefined: the Z law holds there.
   if (n == 2) {
     const int o = h == 1 ? 2 : 1;
-    const double nh = molval.m1(h, med), no = molval.m1(o, med);
-    const double zo = medcom.elmix(kElZ, o, med);
+    const double nh = molecules().m1(h, med), no = molecules().m1(o, med);
+    const double zo = media().elmix(kElZ, o, med);
     const double den = zo * zo * (no * zo + nh);
     if (!(nh > 0 && den > 0)) return z_law();
     const double ph = 13 * (1 - g) * nh / den;
@@ -65,8 +65,8 @@ void capture_weights(int jpart, int med, int n, float* w) {
     w[o - 1] = static_cast<float>(1 - ph);
     return;
   }
-  if (!(molval.nelec(med) > 0)) return z_law();
-  const double ph = 13 * (1 - g) * molval.x(med) / molval.nelec(med);
+  if (!(molecules().nelec(med) > 0)) return z_law();
+  const double ph = 13 * (1 - g) * molecules().x(med) / molecules().nelec(med);
   double sum = 0;
   for (int j = 1; j <= n; ++j) {
     if (j == h) continue;
@@ -91,7 +91,7 @@ void prepar() {
   g.jpart = itree(1, e);
   g.kstate = itree(7, e);
   const int med = itran(5, treectl.NSTRAN - 1);
-  const int n = medcom.nelemd(2, med);
+  const int n = media().nelemd(2, med);
   if (n < 1 || n > kMaxElem) array_bound_error("elmix", 2, n, 1, kMaxElem);
 
   // Nucleons of the projectile (the tree holds energies per nucleon for the
@@ -113,7 +113,7 @@ void prepar() {
       for (int j = 1; j <= n; ++j) {
         float tot = 0, inel = 0;
         microd(g.jpart, t, row_of(j, med), tot, inel);
-        w[j - 1] = medcom.elmix(kElConc, j, med) * tot;
+        w[j - 1] = media().elmix(kElConc, j, med) * tot;
       }
       nuclid = choose(w, n, med);
     }

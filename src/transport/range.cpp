@@ -194,14 +194,14 @@ void charged_step(Flight& f, double dist) {
 // reaches the value v, both at the density factor d: three-point
 // interpolation around the bracketing pair (the last three points at the
 // top of the grid).
-double column_at(const double* col, double e, double d) { return fquint(e, stptab.tr.data(), col, kNTr) / d; }
-double energy_at(const double* col, double v, double d) { return fquint(v * d, col, stptab.tr.data(), kNTr); }
+double column_at(const double* col, double e, double d) { return fquint(e, stp_tables().tr.data(), col, kNTr) / d; }
+double energy_at(const double* col, double v, double d) { return fquint(v * d, col, stp_tables().tr.data(), kNTr); }
 
 }  // namespace
 
 void passz(float& optrem, const int& jpart, const double& t, const float& tcut, const int& med,
            const double& sprim, double& tout, double& r, int& kstate) {
-  const double d = med == kNoMaterial ? 1.0 : gzrhocurpos() / static_cast<double>(medcom.rhomed(med));
+  const double d = med == kNoMaterial ? 1.0 : gzrhocurpos() / static_cast<double>(media().rhomed(med));
   const int slot = lpartz(jpart);
   if (slot < 0) kv_err(fmt("(' PASSZ DIAGNOSTIC: INVALID JPART=',I3)", {jpart}), 70);
   if (med == kNoMaterial) {
@@ -210,8 +210,9 @@ void passz(float& optrem, const int& jpart, const double& t, const float& tcut, 
     kstate = kStateLeft;
     return;
   }
-  const double* ran = &stptab.ranmac(1, slot, med);
-  const double* opt = &stptab.optmac(1, slot, med);
+  const StpTab& tab = stp_tables();
+  const double* ran = &tab.ranmac(1, slot, med);
+  const double* opt = &tab.optmac(1, slot, med);
   const double rt = column_at(ran, t, d);
   r = rt - column_at(ran, tcut, d);
   if (r > sprim) {
