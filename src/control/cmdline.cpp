@@ -15,9 +15,9 @@
 
 #include "common/messages.h"
 #include "common/printf_writer.h"
+#include "control/beam.h"
 #include "control/log.h"
 #include "control/version.h"
-#include "control/beam.h"
 
 #ifndef KV_BUILD_EPOCH
 #define KV_BUILD_EPOCH 0

@@ -4,8 +4,8 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "random/ranshi.h"
 #include "control/history.h"
+#include "random/ranshi.h"
 
 namespace kv {
 

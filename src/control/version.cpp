@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/cmdline.h"
 #include "common/messages.h"
+#include "control/cmdline.h"
 
 namespace kv {
 

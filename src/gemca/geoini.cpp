@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "common/messages.h"
 #include "common/angles.h"
 #include "common/cards.h"
+#include "common/messages.h"
 #include "common/printf_writer.h"
 #include "common/textfield.h"
-#include "control/cmdline.h"
 #include "control/beam.h"
-#include "microdhi/medcom.h"
+#include "control/cmdline.h"
 #include "gemca/gzpoint.h"
 #include "gemca/surface.h"
+#include "microdhi/medcom.h"
 #include "voxel/ct.h"
 
 namespace kv {

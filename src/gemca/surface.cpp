@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "common/angles.h"
 #include "common/fio.h"
 #include "common/messages.h"
-#include "common/angles.h"
 #include "gemca/gtables.h"
 
 namespace kv {

@@ -6,8 +6,8 @@
 #include <string>
 #include <numbers>
 
-#include "common/messages.h"
 #include "common/filename.h"
+#include "common/messages.h"
 #include "common/textfield.h"
 #include "control/cmdline.h"
 #include "control/particle_codes.h"

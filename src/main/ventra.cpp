@@ -4,12 +4,13 @@
 #include <ctime>
 #include <string>
 
+#include "common/cards.h"
+#include "common/duration.h"
 #include "common/fio.h"
 #include "common/messages.h"
 #include "common/reentry.h"
-#include "common/cards.h"
-#include "common/duration.h"
 #include "control/cmdline.h"
+#include "control/isotopes.h"
 #include "control/particle_codes.h"
 #include "control/particles.h"
 #include "detect/legacy.h"
@@ -17,24 +18,23 @@
 #include "gemca/geoini.h"
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"
-#include "voxel/ct_setup.h"
 #include "loent28/loent.h"
 #include "main/beamdat.h"
 #include "main/cutoff.h"
-#include "control/isotopes.h"
 #include "main/parlev.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/matdat.h"
 #include "microdhi/medcom.h"
-#include "microdhi/stptab.h"
 #include "microdhi/replacement.h"
-#include "rifi/rifi.h"
+#include "microdhi/stptab.h"
 #include "nexum08/react.h"
 #include "random/ranshi.h"
+#include "rifi/rifi.h"
 #include "scoring/score_api.h"
 #include "transport/gentre.h"
 #include "transport/partree.h"
+#include "voxel/ct_setup.h"
 
 namespace kv {
 

@@ -5,9 +5,9 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "control/particle_codes.h"
-#include "microdhi/slots.h"
-#include "microdhi/crosec.h"
 #include "control/projectile.h"
+#include "microdhi/crosec.h"
+#include "microdhi/slots.h"
 
 namespace kv {
 

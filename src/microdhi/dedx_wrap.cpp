@@ -4,12 +4,12 @@
 #include <string>
 
 #include "common/fio.h"
+#include "common/interp.h"
 #include "common/printf_writer.h"
 #include "control/particle_codes.h"
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
 #include "microdhi/stptab.h"
-#include "common/interp.h"
 
 namespace kv {
 

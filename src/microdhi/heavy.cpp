@@ -1,16 +1,16 @@
 #include "microdhi/heavy.h"
 
 #include "common/fio.h"
+#include "common/interp.h"
 #include "common/messages.h"
 #include "control/particle_codes.h"
+#include "control/projectile.h"
+#include "microdhi/crosec.h"
 #include "microdhi/dedx.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
 #include "microdhi/stptab.h"
-#include "microdhi/crosec.h"
-#include "common/interp.h"
-#include "control/projectile.h"
 
 namespace kv {
 

@@ -7,11 +7,11 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "control/particle_codes.h"
+#include "control/projectile.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
-#include "control/projectile.h"
 
 namespace kv {
 

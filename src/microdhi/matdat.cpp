@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/messages.h"
 #include "common/cards.h"
+#include "common/messages.h"
 #include "common/textfield.h"
 #include "control/beam.h"
 #include "microdhi/eltab.h"

@@ -4,15 +4,15 @@
 
 #include "common/bisect.h"
 #include "common/fio.h"
-#include "common/messages.h"
 #include "common/interp.h"
+#include "common/messages.h"
 #include "control/beam.h"
 #include "control/params.h"
 #include "control/particle_codes.h"
+#include "control/projectile.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
-#include "control/projectile.h"
 
 namespace kv {
 

@@ -4,16 +4,16 @@
 #include <utility>
 #include <vector>
 
-#include "common/fio.h"
-#include "common/messages.h"
 #include "common/filename.h"
+#include "common/fio.h"
+#include "common/interp.h"
+#include "common/messages.h"
 #include "control/beam.h"
+#include "control/projectile.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
-#include "common/interp.h"
-#include "control/projectile.h"
 
 namespace kv {
 

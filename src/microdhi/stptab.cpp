@@ -5,12 +5,12 @@
 #include "common/messages.h"
 #include "control/beam.h"
 #include "control/particle_codes.h"
+#include "control/projectile.h"
+#include "microdhi/crosec.h"
 #include "microdhi/dedx.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
-#include "microdhi/crosec.h"
-#include "control/projectile.h"
 
 namespace kv {
 

@@ -5,8 +5,8 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "gemca/gtrack.h"
 #include "control/beam.h"
+#include "gemca/gtrack.h"
 #include "random/ranshi.h"
 
 namespace kv {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
-#include "common/messages.h"
 #include "common/keyline.h"
+#include "common/messages.h"
 #include "common/printf_writer.h"
 #include "control/beam.h"
 #include "scoring/models/response.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "common/messages.h"
 #include "common/keyline.h"
+#include "common/messages.h"
 #include "common/printf_writer.h"
 #include "scoring/score_util.h"
 

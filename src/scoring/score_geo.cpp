@@ -7,8 +7,8 @@
 #include <new>
 #include <numbers>
 
-#include "common/messages.h"
 #include "common/keyline.h"
+#include "common/messages.h"
 #include "common/printf_writer.h"
 #include "scoring/score_env.h"
 #include "scoring/score_jacobs.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "common/messages.h"
 #include "common/keyline.h"
+#include "common/messages.h"
 #include "scoring/score_api.h"
 #include "scoring/score_util.h"
 

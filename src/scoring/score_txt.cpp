@@ -2,9 +2,9 @@
 
 #include <ctime>
 
+#include "common/messages.h"
 #include "common/printf_writer.h"
 #include "control/cmdline.h"
-#include "common/messages.h"
 #include "scoring/score_api.h"
 
 namespace kv {

@@ -8,8 +8,8 @@
 #include "common/keyline.h"
 #include "common/messages.h"
 #include "common/printf_writer.h"
-#include "control/cmdline.h"
 #include "control/beam.h"
+#include "control/cmdline.h"
 
 namespace kv {
 

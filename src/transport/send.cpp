@@ -5,10 +5,10 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "common/reentry.h"
-#include "control/particle_codes.h"
-#include "gemca/gtrack.h"
 #include "control/beam.h"
 #include "control/cutoffs.h"
+#include "control/particle_codes.h"
+#include "gemca/gtrack.h"
 #include "transport/direction.h"
 #include "transport/partree.h"
 

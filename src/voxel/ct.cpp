@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "common/byteswap.h"
 #include "common/fio.h"
 #include "common/messages.h"
-#include "common/byteswap.h"
 #include "common/printf_writer.h"
 #include "control/cmdline.h"
 #include "microdhi/medcom.h"

@@ -4,8 +4,8 @@
 
 #include "control/cmdline.h"
 #include "detect/legacy.h"
-#include "detect/scorefrag.h"
 #include "detect/legacy_score.h"
+#include "detect/scorefrag.h"
 #include "transport/partree.h"
 
 namespace kv {

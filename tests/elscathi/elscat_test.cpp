@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "control/log.h"
 #include "control/isotopes.h"
+#include "control/log.h"
 #include "random/ranshi.h"
 #include "support/draws.h"
 #include "support/kvtest.h"

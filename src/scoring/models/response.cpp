@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/messages.h"
 #include "common/interp.h"
+#include "common/messages.h"
 #include "scoring/score_util.h"
 
 namespace kv {
