@@ -63,8 +63,8 @@ using fmtlist::reversion_index;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// An integer field: blanks ignored (or zeros with BZ), a blank field is 0.
-bool in_int(std::string_view f, bool bz, long long& v) {
+// The characters of a numeric field: blanks dropped, or read as zeros (BZ).
+std::string field_text(std::string_view f, bool bz) {
   std::string t;
   for (char c : f) {
     if (is_blank(c)) {
@@ -73,6 +73,12 @@ bool in_int(std::string_view f, bool bz, long long& v) {
     }
     t.push_back(c);
   }
+  return t;
+}
+
+// An integer field: blanks ignored (or zeros with BZ), a blank field is 0.
+bool in_int(std::string_view f, bool bz, long long& v) {
+  const std::string t = field_text(f, bz);
   v = 0;
   if (t.empty()) return true;
   std::size_t i = 0;
@@ -95,14 +101,7 @@ bool in_int(std::string_view f, bool bz, long long& v) {
 // A real field: blanks ignored, the d implied decimals when there is no
 // point, exponents E, D, Q or a bare sign ("1.5-3").
 bool in_real(std::string_view f, int d, bool bz, int scale, double& v) {
-  std::string t;
-  for (char c : f) {
-    if (is_blank(c)) {
-      if (bz) t.push_back('0');
-      continue;
-    }
-    t.push_back(c);
-  }
+  const std::string t = field_text(f, bz);
   v = 0;
   if (t.empty()) return true;
   std::size_t i = 0;

@@ -39,11 +39,13 @@ void kv_fout(std::FILE* fp, const char* fmt, ...) {
   va_end(ap);
 }
 
-void kv_errout(const char* fmt, ...) {
+namespace {
+
+// The error stream after standard output, and the log when asked for.
+void to_error_stream(bool log_too, const char* fmt, va_list ap) {
   std::fflush(stdout);
-  va_list ap;
-  va_start(ap, fmt);
-  if (std::FILE* log = kv_message_log()) {
+  std::FILE* log = log_too ? kv_message_log() : nullptr;
+  if (log) {
     va_list aq;
     va_copy(aq, ap);
     std::vfprintf(log, fmt, aq);
@@ -51,14 +53,21 @@ void kv_errout(const char* fmt, ...) {
     std::fflush(log);
   }
   std::vfprintf(stderr, fmt, ap);
+}
+
+}  // namespace
+
+void kv_errout(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  to_error_stream(true, fmt, ap);
   va_end(ap);
 }
 
 void kv_stderr(const char* fmt, ...) {
-  std::fflush(stdout);
   va_list ap;
   va_start(ap, fmt);
-  std::vfprintf(stderr, fmt, ap);
+  to_error_stream(false, fmt, ap);
   va_end(ap);
 }
 
