@@ -168,6 +168,9 @@ void parse_medium(const kv_line& l, Pag& p) {
   std::int32_t v = 0;
   std::size_t pos = 0;
   const bool number = score_read_int32(l.value, pos, v);
+  const std::string& t = l.value;
+  const std::size_t d = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (!number && d < t.size() && t[d] >= '0' && t[d] <= '9') score_parse_error(l.lineno);  // out of range
   if (p.quantity == Q_NKERMA) {
     if (number)
       kv_printf_err(78,
