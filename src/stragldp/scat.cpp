@@ -4,10 +4,10 @@
 
 #include "control/beam.h"
 #include "random/ranshi.h"
+#include "stragldp/stragl.h"
 #include "stragldp/libvav/laninv.h"
 #include "stragldp/libvav/vavinv.h"
 #include "stragldp/moliere.h"
-#include "stragldp/stragl.h"
 
 namespace kv {
 
