@@ -11,7 +11,7 @@ namespace kv {
 
 // True while the verbosity word of the run options is not zero.
 bool score_verbose();
-// A printf-style line on standard output when score_verbose().
+// A formatted line on standard output when score_verbose().
 void score_trace(const char* fmt, ...) KV_PRINTF(1, 2);
 // "Parse error in detect.dat in line %i" on the error stream, status 65.
 [[noreturn]] void score_parse_error(int lineno);
