@@ -9,8 +9,10 @@
 
 #include "control/cmdline.h"
 #include "detect/legacy.h"
+#include "detect/scorefrag.h"
 #include "loent28/loent.h"
 #include "main/beamdat.h"
+#include "main/kv_main.h"
 #include "scoring/score_api.h"
 #include "transport/gentre.h"
 

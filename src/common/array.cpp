@@ -1,6 +1,6 @@
 #include "common/array.h"
 
-#include "control/log.h"
+#include "common/messages.h"
 
 namespace kv {
 

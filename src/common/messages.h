@@ -1,11 +1,23 @@
-// Message front ends for the card readers and the physics code: they take a
-// blank-padded text (usually logmsg), trim it and print it literally.
+// The message layer: the four kinds of one-line messages and the sinks they
+// reach.
+//
+// Every line shown to the user passes through here: errors ("*** Error: "),
+// warnings ("*** Warning: "), information (two blanks) and log-only lines,
+// each with a newline appended. Standard output receives errors from message
+// level 2, warnings from 3 and information from 4; the log file, once
+// attached, receives every kind and is flushed after every line.
+//
+// kv_err, kv_warn, kv_info and kv_log take a blank-padded text (usually
+// logmsg), trim it and print it literally; the kv_printf_ twins format.
 #pragma once
 
+#include <cstdarg>
+#include <cstdio>
 #include <string_view>
 
 #include "common/ftext.h"
-#include "control/log.h"
+
+#define KV_PRINTF(f, a) __attribute__((format(printf, f, a)))
 
 namespace kv {
 
@@ -16,6 +28,25 @@ inline FText<4096> logmsg;
 void kv_warn(std::string_view text);
 void kv_info(std::string_view text);
 void kv_log(std::string_view text);
+
+[[noreturn]] void kv_printf_err(int status, const char* fmt, ...) KV_PRINTF(2, 3);
+void kv_printf_warn(const char* fmt, ...) KV_PRINTF(1, 2);
+void kv_printf_info(const char* fmt, ...) KV_PRINTF(1, 2);
+void kv_printf_log(const char* fmt, ...) KV_PRINTF(1, 2);
+[[noreturn]] void kv_vprintf_err(int status, const char* fmt, va_list ap);
+
+// The sinks. The log is an open file owned by whoever attached it (the run's
+// log file); null detaches it. The level decides what reaches standard
+// output.
+void kv_message_attach_log(std::FILE* fp);
+std::FILE* kv_message_log();
+void kv_message_set_level(int level);
+int kv_message_level();
+// Back to the state of process start: no log attached, level 4.
+void kv_message_reset();
+
+// Flushes standard output and the log (before the process ends).
+void kv_log_flush();
 
 // Ends the process with the status, printing nothing (standard output and the
 // log are flushed first).

@@ -2,7 +2,7 @@
 // program is re-entrant, and entering one again is an internal error.
 #pragma once
 
-#include "control/log.h"
+#include "common/messages.h"
 
 namespace kv {
 

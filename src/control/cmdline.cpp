@@ -12,14 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <memory>
 
 #include "common/messages.h"
+#include "common/printf_writer.h"
+#include "control/beam.h"
 #include "control/log.h"
 #include "control/version.h"
-#include "main/beamdat.h"
-#include "main/ventra.h"
-#include "scoring/score_api.h"
 
 #ifndef KV_BUILD_EPOCH
 #define KV_BUILD_EPOCH 0
@@ -86,7 +84,7 @@ void kv_check_file(std::string_view name) {
   const std::string n(trim_blank_nul(name));
   struct stat st;
   if (::stat(n.c_str(), &st) != 0) {
-    std::fprintf(stderr, "*** Error: file not found %s\n", n.c_str());
+    kv_stderr("*** Error: file not found %s\n", n.c_str());
     kv_exit(74);
   }
 }
@@ -100,7 +98,7 @@ int kv_set_endian_mark() {
 }
 
 void kv_print_usage() {
-  std::fputs(
+  kv_out("%s",
       "Usage: kalvento [OPTIONS]... [WORKDIR]\n"
       "\n"
       "KALVENTO is a Monte Carlo particle transport code, which simulates "
@@ -124,9 +122,8 @@ void kv_print_usage() {
       "  -m, --matfile=FILE      Load FILE instead of WORKDIR/mat.dat\n"
       "  -d, --detectfile=FILE   Load FILE instead of WORKDIR/detect.dat\n"
       "\n"
-      "\n",
-      stdout);
-  std::fflush(stdout);
+      "\n");
+  kv_out_flush();
 }
 
 std::string kv_build_date() {
@@ -190,7 +187,7 @@ void kv_signals_init() {
   sigaction(SIGUSR1, &su, nullptr);
 }
 
-int kv_main(int argc, char** argv) {
+void kv_startup(int argc, char** argv) {
   runopts = RunOpts{};
   beamopts.seedoffset = -1;
 
@@ -304,29 +301,6 @@ int kv_main(int argc, char** argv) {
   if (have_g) set_name(filenames.geofile, geofile);
   if (have_m) set_name(filenames.matfile, matfile);
   if (have_d) set_name(filenames.detectfile, detectfile);
-
-  std::unique_ptr<Ws> wsp;
-  if (kv_score_is_new_format(fname(filenames.detectfile))) {
-    kv_printf_info("Using new detector format.\n");
-    wsp.reset(new (std::nothrow) Ws());
-    if (!wsp) {
-      std::fputs("Could not allocate workspace.\n", stderr);
-      kv_exit(69);
-    }
-    ws = wsp.get();
-    kv_score_setup(fname(filenames.detectfile), fname(filenames.workdir), *wsp);
-    if (runopts.legacyout)
-      kv_printf_warn("-l has no effect with a keyword-format detect.dat; its estimators are saved as usual.");
-  } else {
-    runopts.legacydet = 1;
-  }
-
-  ventra();
-
-  ws = nullptr;
-  wsp.reset();
-  kv_log_flush();
-  return 0;
 }
 
 }  // namespace kv

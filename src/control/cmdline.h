@@ -1,5 +1,5 @@
-// Command line, working directory and file names, start-up and the interrupt
-// handling that the loop over histories reads.
+// Command line, working directory and file names, the start-up of a run and
+// the interrupt handling that the loop over histories reads.
 #pragma once
 
 #include <csignal>
@@ -44,7 +44,10 @@ inline char kv_endian_mark[2] = {'\0', '\0'};
 
 inline constexpr const char* kv_version_text = "v0.9.2";
 
-int kv_main(int argc, char** argv);
+// The start-up of a run: the run options, the working directory and the file
+// names, the log, the banner, the version check and the run-start lines;
+// option errors end the run with status 78.
+void kv_startup(int argc, char** argv);
 int kv_set_filenames(int seed_offset, const std::string& workdir);
 int kv_parse_hhmmss(const char* text);
 bool kv_is_integer(const char* text);

@@ -3,51 +3,50 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/log.h"
+#include "common/messages.h"
+#include "common/printf_writer.h"
 
 namespace kv {
 
 namespace {
 
 struct PartRow {
-  int a, z;
   double mass_u;
   int id;
 };
 
-// Rows 0..25; row 25 (heavy ion) takes A, Z and mass from the isotope table.
-constexpr PartRow kPart[26] = {
-    {0, 0, 0.0, 0},                    // none
-    {1, 0, 1.008664916, 1},            // neutron
-    {1, 1, 1.00782503223, 1},          // proton (hydrogen atom)
-    {0, -1, 0.1498347435989, 3},       // pi-
-    {0, 1, 0.1498347435989, 4},        // pi+
-    {0, 0, 0.1449033328814, 5},        // pi0
-    {1, 0, 1.008664916, 1},            // antineutron
-    {1, -1, 1.00782503223, 1},         // antiproton
-    {0, -1, 0.5299732963606, 8},       // K-
-    {0, 1, 0.5299732963606, 9},        // K+
-    {0, 0, 0.5342073543002, 10},       // K0
-    {0, 0, 0.5342073543002, 11},       // anti-K0
-    {0, 0, 0.0, 12},                   // gamma
-    {0, -1, 0.0005485799090648, 13},   // electron
-    {0, 1, 0.0005485799090648, 14},    // positron
-    {0, -1, 0.1134289248053, 15},      // mu-
-    {0, 1, 0.1134289248053, 16},       // mu+
-    {0, 0, 1.288252922785e-10, 17},    // nu e
-    {0, 0, 1.288252922785e-10, 18},    // anti-nu e
-    {0, 0, 1.288252922785e-10, 19},    // nu mu
-    {0, 0, 1.288252922785e-10, 20},    // anti-nu mu
-    {2, 1, 2.01410177812, 1},          // deuteron
-    {3, 1, 3.0160492779, 1},           // triton
-    {3, 2, 3.0160293201, 1},           // He-3
-    {4, 2, 4.00260325413, 1},          // alpha
-    {0, 0, 0.0, 1},                    // heavy ion
+// Rest mass and scoring id by type 0..25 (A and Z: kParticleAZ); the heavy
+// ion takes A, Z and mass from the isotope table.
+constexpr PartRow kPart[kNTypes + 1] = {
+    {0.0, 0},                    // none
+    {1.008664916, 1},            // neutron
+    {1.00782503223, 1},          // proton (hydrogen atom)
+    {0.1498347435989, 3},        // pi-
+    {0.1498347435989, 4},        // pi+
+    {0.1449033328814, 5},        // pi0
+    {1.008664916, 1},            // antineutron
+    {1.00782503223, 1},          // antiproton
+    {0.5299732963606, 8},        // K-
+    {0.5299732963606, 9},        // K+
+    {0.5342073543002, 10},       // K0
+    {0.5342073543002, 11},       // anti-K0
+    {0.0, 12},                   // gamma
+    {0.0005485799090648, 13},    // electron
+    {0.0005485799090648, 14},    // positron
+    {0.1134289248053, 15},       // mu-
+    {0.1134289248053, 16},       // mu+
+    {1.288252922785e-10, 17},    // nu e
+    {1.288252922785e-10, 18},    // anti-nu e
+    {1.288252922785e-10, 19},    // nu mu
+    {1.288252922785e-10, 20},    // anti-nu mu
+    {2.01410177812, 1},          // deuteron
+    {3.0160492779, 1},           // triton
+    {3.0160293201, 1},           // He-3
+    {4.00260325413, 1},          // alpha
+    {0.0, 1},                    // heavy ion
 };
 
-constexpr int kHeavyIon = 25;
-
-bool bad_type(int jpart) { return static_cast<unsigned>(jpart) > 25u; }
+bool bad_type(int jpart) { return static_cast<unsigned>(jpart) > static_cast<unsigned>(kNTypes); }
 
 // Row of (z, a) or kIsotopeNotFound, without a message.
 std::uint32_t find_row(std::uint32_t z, std::uint32_t a) {
@@ -73,12 +72,12 @@ int kv_particle_id(int jpart) { return bad_type(jpart) ? kParticleBadType : kPar
 
 int kv_particle_a(int jpart, std::uint32_t z, std::uint32_t a) {
   if (bad_type(jpart)) return kParticleBadType;
-  return jpart == kHeavyIon ? static_cast<int>(a) : kPart[jpart].a;
+  return jpart == kHeavyIon ? static_cast<int>(a) : particle_az(jpart).a;
 }
 
 int kv_particle_z(int jpart, std::uint32_t z, std::uint32_t a) {
   if (bad_type(jpart)) return kParticleBadType;
-  return jpart == kHeavyIon ? static_cast<int>(z) : kPart[jpart].z;
+  return jpart == kHeavyIon ? static_cast<int>(z) : particle_az(jpart).z;
 }
 
 double kv_particle_mass_u(int jpart, std::uint32_t z, std::uint32_t a) {
@@ -94,17 +93,17 @@ double kv_particle_mass_mev(int jpart, std::uint32_t z, std::uint32_t a) {
 
 std::uint32_t kv_isotope_index(std::uint32_t z, std::uint32_t a) {
   if (z > 119) {
-    std::fprintf(stderr, "Requesting isotope data for Z = %u, data for Z only up to %u available.\n", z,
+    kv_errout("Requesting isotope data for Z = %u, data for Z only up to %u available.\n", z,
                  119u);
     return kIsotopeNotFound;
   }
   if (z == 0 && a != 1) {
-    std::fprintf(stderr, "Requesting isotope data for Z = 0 and A = %u, not existing.\n", a);
+    kv_errout("Requesting isotope data for Z = 0 and A = %u, not existing.\n", a);
     return kIsotopeNotFound;
   }
   const std::uint32_t row = find_row(z, a);
   if (row == kIsotopeNotFound)
-    std::fprintf(stderr, "Isotope with Z = %u and A = %u not found in particle database.\n", z, a);
+    kv_errout("Isotope with Z = %u and A = %u not found in particle database.\n", z, a);
   return row;
 }
 
@@ -129,15 +128,15 @@ kv_isotope kv_isotope_by_id(std::uint32_t z) {
 }
 
 void kv_print_particle(const ScrParticle& p) {
-  std::printf("Print particle:\n");
-  std::printf("  jpart = %i\n", p.jpart);
-  std::printf("  id    = %i\n", p.id);
-  std::printf("  Z     = %i\n", p.Z);
-  std::printf("  A     = %i\n", p.A);
-  std::printf("  amass = %12.5f MeV/c**2\n", p.amass);
-  std::printf("  amu   = %12.5f u\n", p.amu);
-  std::printf("  gen   = %i\n", p.gen);
-  std::printf("  nprim = %i\n", p.nprim);
+  kv_out("Print particle:\n");
+  kv_out("  jpart = %i\n", p.jpart);
+  kv_out("  id    = %i\n", p.id);
+  kv_out("  Z     = %i\n", p.Z);
+  kv_out("  A     = %i\n", p.A);
+  kv_out("  amass = %12.5f MeV/c**2\n", p.amass);
+  kv_out("  amu   = %12.5f u\n", p.amu);
+  kv_out("  gen   = %i\n", p.gen);
+  kv_out("  nprim = %i\n", p.nprim);
 }
 
 int kv_particle_a_f(const int& jpart, const int& z, const int& a) {

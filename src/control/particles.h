@@ -1,9 +1,13 @@
 // The particle database: nucleon number, charge, rest mass and scoring id of
 // every particle type, and the table of 3353 nuclides (the neutron, then
-// Z 1-118) with atomic masses, natural abundances and symbols.
+// Z 1-118) with atomic masses, natural abundances and symbols. The named
+// particle codes and the nucleon and charge numbers by type are in
+// particle_codes.h.
 #pragma once
 
 #include <cstdint>
+
+#include "control/particle_codes.h"
 
 namespace kv {
 

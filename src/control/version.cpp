@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/messages.h"
 #include "control/cmdline.h"
-#include "control/log.h"
 
 namespace kv {
 

@@ -4,7 +4,6 @@
 namespace kv {
 
 void initdet();             // reads the legacy detect.dat
-void scorefrag();           // scores the fragments of the history just finished (both formats)
 void savedet(const int& nprim);  // writes the legacy detector files
 int savebdo();              // writes legacy detectors as binary estimator files
 

@@ -1,8 +1,9 @@
 // Fragment scoring after each history: the residual nuclei left in the tree
 // become point events through the point hook, whichever scorer is active.
+#include "detect/scorefrag.h"
+
 #include <cmath>
 
-#include "detect/legacy.h"
 #include "gemca/gtrack.h"
 #include "scoring/score_api.h"
 #include "transport/partree.h"

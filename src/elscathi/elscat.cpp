@@ -5,7 +5,8 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "main/isotopes.h"
+#include "control/isotopes.h"
+#include "control/particle_codes.h"
 #include "microdhi/eltab.h"
 #include "random/ranshi.h"
 #include "transport/direction.h"
@@ -19,14 +20,14 @@ void elscat() {
   // Projectile mass (GeV) and kinetic energy of the whole projectile (MeV).
   float m = 0, t = 0;
   switch (g.jpart) {
-    case 1: case 2: case 6: case 7: m = 0.94f; t = g.energy; break;
-    case 3: case 4: m = 0.14f; t = g.energy; break;
-    case 8: case 9: case 10: case 11: m = 0.495f; t = g.energy; break;
-    case 15: case 16: m = 0.105f; t = g.energy; break;
-    case 21: m = 1.88f; t = 2.f * g.energy; break;
-    case 22: case 23: m = 2.82f; t = 3.f * g.energy; break;
-    case 24: m = 3.76f; t = 4.f * g.energy; break;
-    case 25: m = 0.94f * APROJ; t = APROJ * g.energy; break;
+    case kNeutron: case kProton: case kAntineutron: case kAntiproton: m = 0.94f; t = g.energy; break;
+    case kPiMinus: case kPiPlus: m = 0.14f; t = g.energy; break;
+    case kKMinus: case kKPlus: case kK0: case kAntiK0: m = 0.495f; t = g.energy; break;
+    case kMuMinus: case kMuPlus: m = 0.105f; t = g.energy; break;
+    case kDeuteron: m = 1.88f; t = 2.f * g.energy; break;
+    case kTriton: case kHelium3: m = 2.82f; t = 3.f * g.energy; break;
+    case kAlpha: m = 3.76f; t = 4.f * g.energy; break;
+    case kHeavyIon: m = 0.94f * APROJ; t = APROJ * g.energy; break;
     default:
       kv_log(fmt("(' ELSCAT DIAGNOSTIC: INVALID JPART=',I4,', IXINIT=',I12,', NUMTRE=',I6)",
                  {g.jpart, IXINIT, NUMTRE}));
@@ -94,7 +95,7 @@ void elscat() {
 
   float cts, sfs, cfs, sts;
   subrot(g.ct, g.sf, g.cf, static_cast<float>(c), -sphi, -cphi, cts, sfs, cfs, sts);
-  if (g.jpart == 25) {
+  if (g.jpart == kHeavyIon) {
     const double pion = std::sqrt(std::max((e1 + mp) * (e1 - mp), 0.0)) * 1000;
     snu(1, 3) = APROJ;
     snu(2, 3) = ZPROJ;

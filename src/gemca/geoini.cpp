@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "common/angles.h"
+#include "common/cards.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/printf_writer.h"
+#include "common/textfield.h"
+#include "control/beam.h"
 #include "control/cmdline.h"
-#include "main/beamdat.h"
-#include "microdhi/medcom.h"
 #include "gemca/gzpoint.h"
 #include "gemca/surface.h"
+#include "microdhi/medcom.h"
 #include "voxel/ct.h"
 
 namespace kv {
@@ -412,10 +415,10 @@ void geoini(TextFile& geo, TextFile& echo) {
   read_zones(in);
   for (int ib = 1; ib <= NUMBOD; ++ib)
     if (ibchk(ib) == -1) {
-      std::printf("%s\n", fmt_free({"Body - ", ib}).c_str());
-      std::printf("%s\n", fmt_free({"WARNING - body is not used in zone description"}).c_str());
+      kv_out("%s\n", fmt_free({"Body - ", ib}).c_str());
+      kv_out("%s\n", fmt_free({"WARNING - body is not used in zone description"}).c_str());
     }
-  std::fflush(stdout);
+  kv_out_flush();
   read_media(in);
 
   const bool ok_geo = geo.close();

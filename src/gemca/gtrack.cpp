@@ -7,9 +7,6 @@
 #include "common/reentry.h"
 #include "gemca/gzpoint.h"
 #include "gemca/surface.h"
-#include "control/cmdline.h"
-#include "scoring/score_geo.h"
-#include "scoring/score_transform.h"
 #include "voxel/siddon.h"
 
 namespace kv {
@@ -260,12 +257,15 @@ void gtbody(const int& b) {
   int q = local_frame(p, type);
   if (type == kVOX) {
     // Inside the cube every step ends at the next voxel plane: found by the
-    // scorers' voxel stepping when keyword-format detectors registered a
-    // voxel geometry, else by the geometry's own traversal.
-    int n = 0;
+    // observer's voxel grid when one is registered, else by the geometry's
+    // own traversal.
+    int n = -1;
     double d = 0;
-    if (runopts.legacydet != 1 && ct_geo && ct_geo->jac) n = ct_mesh_path(g.XN, g.YN, g.ZN, g.CXN, g.CYN, g.CZN, d);
-    else d = siddongmc(g.XN, g.YN, g.ZN, g.CXN, g.CYN, g.CZN, n);
+    if (voxel_step_hook) n = voxel_step_hook(g.XN, g.YN, g.ZN, g.CXN, g.CYN, g.CZN, d);
+    if (n < 0) {
+      n = 0;
+      d = siddongmc(g.XN, g.YN, g.ZN, g.CXN, g.CYN, g.CZN, n);
+    }
     if (n == 0) {
       JFLSUF(1, b) = -1;
     } else {

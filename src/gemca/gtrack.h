@@ -55,6 +55,16 @@ void gtbody(const int& b);
 void gtoutb(const int& b);
 void gtsurf(const int& kind, const int& pos, const int& mode, int& flag, double& t);
 
+// The step to the next voxel plane inside the CT body may be taken by an
+// observer that keeps its own grid of the cube (the scorers' voxel
+// geometry): the hook returns 1 and the distance when the segment from the
+// point (x, y, z) along (dx, dy, dz), in the body's frame, meets its grid, 0
+// when it does not, and -1 when it has no grid, so that the geometry's own
+// traversal steps.
+using VoxelStepFn = int (*)(const double& x, const double& y, const double& z, const double& dx,
+                            const double& dy, const double& dz, double& dist);
+inline VoxelStepFn voxel_step_hook = nullptr;
+
 // Clears the tracking state and the work arrays (tests).
 void gtrack_reset();
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "common/angles.h"
 #include "common/fio.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
 #include "gemca/gtables.h"
 
 namespace kv {
@@ -46,7 +46,9 @@ void set3(double* o, double a, double b, double c) {
   o[2] = c;
 }
 
-// Second component 1 (item 8 of the general rule).
+// A vector normal to a and b with its second component 1, for the pairs
+// that leave the x and z components to solve for (a zero ratio test gives
+// the vector in the x-z plane instead).
 void second_one(const double* a, const double* b, double* o) {
   const double a1 = a[0], a2 = a[1], a3 = a[2], b1 = b[0], b2 = b[1], b3 = b[2];
   if (a1 / a3 == b1 / b3) {

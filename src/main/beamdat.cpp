@@ -6,9 +6,11 @@
 #include <string>
 #include <numbers>
 
+#include "common/filename.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/textfield.h"
 #include "control/cmdline.h"
+#include "control/particle_codes.h"
 #include "control/particles.h"
 #include "main/parlev.h"
 #include "random/ranshi.h"
@@ -246,7 +248,7 @@ void set_run_defaults() {
   }
   b.nbeam = 0;
   b.bformat = 0;
-  b.JPART0 = 2;
+  b.JPART0 = kProton;
   b.A = 12;
   b.Z = 6;
   b.x = b.y = b.z = 0;
@@ -274,18 +276,16 @@ void read_beamdat(TextFile& in) {
 
 void check_projectile() {
   BeamSrc& b = beamsrc;
-  if (b.JPART0 == 25 && b.Z < 3) err_free({"For JPART0=25, ZPRO0 should be", " greater than 2."});
-  if (b.JPART0 < 1 || b.JPART0 > 25) err_free({"Invalid JPART0=", b.JPART0});
-  switch (b.JPART0) {
-    case 1: case 6: b.A = 1; b.Z = 0; break;
-    case 2: case 7: b.A = 1; b.Z = 1; break;
-    case 21: b.A = 2; b.Z = 1; break;
-    case 22: b.A = 3; b.Z = 1; break;
-    case 23: b.A = 3; b.Z = 2; break;
-    case 24: b.A = 4; b.Z = 2; break;
-    default: break;
+  if (b.JPART0 == kHeavyIon && b.Z < 3) err_free({"For JPART0=25, ZPRO0 should be", " greater than 2."});
+  if (b.JPART0 < kNeutron || b.JPART0 > kHeavyIon) err_free({"Invalid JPART0=", b.JPART0});
+  // Nucleons and light ions take their mass and charge numbers from the
+  // particle table (the charge number of an antiproton counts as 1).
+  const ParticleAZ n = particle_az(b.JPART0);
+  if (n.a > 0) {
+    b.A = static_cast<float>(n.a);
+    b.Z = static_cast<float>(n.z < 0 ? -n.z : n.z);
   }
-  if (b.JPART0 == 25) kv_check_beam_isotope(b.A, b.Z);
+  if (b.JPART0 == kHeavyIon) kv_check_beam_isotope(b.A, b.Z);
 }
 
 void add_seed_offset() {

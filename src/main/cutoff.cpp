@@ -4,14 +4,18 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
+#include "control/particle_codes.h"
 
 namespace kv {
 
 void cutoff() {
   tminus.fill(0.f);
   tminus_default.fill(0.f);
-  for (int j : {2, 3, 4, 7, 8, 9, 10, 11, 15, 16, 21, 22, 23, 24, 25}) tminus_default(j) = 0.025f;
-  for (int j = 1; j <= 25; ++j) tminus(j) = std::max(tminus(j), tminus_default(j));
+  // The charged types and the neutral kaons.
+  for (int j : {kProton, kPiMinus, kPiPlus, kAntiproton, kKMinus, kKPlus, kK0, kAntiK0, kMuMinus, kMuPlus, kDeuteron,
+                kTriton, kHelium3, kAlpha, kHeavyIon})
+    tminus_default(j) = 0.025f;
+  for (int j = kNeutron; j <= kNTypes; ++j) tminus(j) = std::max(tminus(j), tminus_default(j));
 
   auto row = [](const char* label, auto& t, std::initializer_list<int> types) {
     std::vector<FVal> v;
@@ -20,11 +24,14 @@ void cutoff() {
   };
   kv_log(fmt("(10X,'CUTOFF ENERGIES for charged particles transport.')"));
   kv_log(fmt("(10X,'       P     PI-     PI+  Anti P      K-      K+','     MU-     MU+')"));
-  kv_log(row("DFLT", tminus_default, {2, 3, 4, 7, 8, 9, 15, 16}));
-  kv_log(row("USER", tminus, {2, 3, 4, 7, 8, 9, 15, 16}));
+  const std::initializer_list<int> hadrons = {kProton, kPiMinus, kPiPlus, kAntiproton, kKMinus, kKPlus, kMuMinus,
+                                              kMuPlus};
+  kv_log(row("DFLT", tminus_default, hadrons));
+  kv_log(row("USER", tminus, hadrons));
   kv_log(fmt("(10X,'   DEUTR  TRITON     He3   Alpha HEV*ION')"));
-  kv_log(row("DFLT", tminus_default, {21, 22, 23, 24, 25}));
-  kv_log(row("USER", tminus, {21, 22, 23, 24, 25}));
+  const std::initializer_list<int> ions = {kDeuteron, kTriton, kHelium3, kAlpha, kHeavyIon};
+  kv_log(row("DFLT", tminus_default, ions));
+  kv_log(row("USER", tminus, ions));
 }
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "control/particle_codes.h"
 #include "control/particles.h"
 #include "gemca/gtrack.h"
 #include "main/beamdat.h"
@@ -218,7 +219,7 @@ void inspar() {
   }
 
   iwp(1) = b.JPART0;
-  if (b.JPART0 == 25) {
+  if (b.JPART0 == kHeavyIon) {
     wp(14) = b.A;
     wp(15) = b.Z;
   }
@@ -241,13 +242,13 @@ void inspar() {
   iwp(5) = 0;
   iwp(6) = -1;
   iwp(7) = -1;
-  if (b.JPART0 == 10 || b.JPART0 == 11) wp(10) = 1.f;
+  if (is_neutral_kaon(b.JPART0)) wp(10) = 1.f;
 
   const int L = treectl.NSCAN;
   for (int w = 1; w <= 15; ++w) tree(w, L) = wp(w);
   for (int w = 1; w <= 7; ++w) itree(w, L) = iwp(w);
 
-  if (b.JPART0 == 1 && wp(7) < 14.5f) {
+  if (b.JPART0 == kNeutron && wp(7) < 14.5f) {
     const int e = 2;
     for (int w = 1; w <= 13; ++w) {
       sourn(w, e) = tree(w, L);

@@ -2,9 +2,11 @@
 // description, written as the first waiting line of the tree.
 #pragma once
 
+// inspar is declared with transport, which asks for the primary.
+#include "transport/source.h"
+
 namespace kv {
 
-void inspar();
 void prepsigma();   // spot offset added to the position
 void prepdiv();     // direction, divergence and focus shift
 void isotropic();   // start point and direction of an isotropic source

@@ -1,4 +1,4 @@
-// Program entry: hands the command line to the start-up routine.
-#include "control/cmdline.h"
+// Program entry: hands the command line to the main function.
+#include "main/kv_main.h"
 
 int main(int argc, char** argv) { return kv::kv_main(argc, argv); }

@@ -1,18 +1,13 @@
-// The tunable parameters of the nuclear event generator and the nuclear
-// cross sections: defaults, overrides from a parameter file, the log block.
+// The parameters of the event generator and the cross sections
+// (control/params.h): defaults, overrides from a parameter file, the log
+// block.
 #pragma once
 
 #include <string_view>
 
-#include "common/array.h"
+#include "control/params.h"
 
 namespace kv {
-
-// Words 1-21 the cascade, 22 pre-equilibrium, 23-34 de-excitation (23, 24
-// and 32 hold whole numbers), 35-38 reserved, 39-40 the cross sections.
-inline Arr<"parlev", float, 40> parlev;
-// The defaults as inlevr set them.
-inline Arr<"dflt", float, 40> dflt;
 
 // parlev and dflt take the defaults.
 void inlevr();

@@ -4,34 +4,37 @@
 #include <ctime>
 #include <string>
 
+#include "common/cards.h"
+#include "common/duration.h"
 #include "common/fio.h"
 #include "common/messages.h"
 #include "common/reentry.h"
-#include "common/texthelp.h"
 #include "control/cmdline.h"
+#include "control/isotopes.h"
+#include "control/particle_codes.h"
 #include "control/particles.h"
 #include "detect/legacy.h"
+#include "detect/scorefrag.h"
 #include "gemca/geoini.h"
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"
-#include "voxel/geo_setup_voxel.h"
 #include "loent28/loent.h"
 #include "main/beamdat.h"
 #include "main/cutoff.h"
-#include "main/isotopes.h"
 #include "main/parlev.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/matdat.h"
 #include "microdhi/medcom.h"
-#include "microdhi/stptab.h"
 #include "microdhi/replacement.h"
-#include "rifi/rifi.h"
+#include "microdhi/stptab.h"
 #include "nexum08/react.h"
 #include "random/ranshi.h"
+#include "rifi/rifi.h"
 #include "scoring/score_api.h"
 #include "transport/gentre.h"
 #include "transport/partree.h"
+#include "voxel/ct_setup.h"
 
 namespace kv {
 
@@ -39,9 +42,6 @@ namespace {
 
 long system_clock_seconds() { return static_cast<long>(std::time(nullptr)); }
 ClockFn g_clock = &system_clock_seconds;
-
-std::vector<std::string> g_steps;
-void step(const char* name) { g_steps.emplace_back(name); }
 
 bool g_busy = false;
 
@@ -108,7 +108,7 @@ void input_summary() {
   log_line("(5X,'Beam FOCUS distance [cm]              :',E12.3)", {b.focus});
   log_line("(5X,'Monte Carlo STATistics                :',I12)", {NSTAT});
   log_line("(5X,'Neutron transport CUTOFF energy [MeV] :',E12.4)", {o.NEUTRLCUT});
-  if (b.JPART0 == 25)
+  if (b.JPART0 == kHeavyIon)
     log_line("(5X,'Nucleus-projectile TYPE (A,Z)         :',I3,'(',I3,',',I2,')')",
              {b.JPART0, static_cast<int>(b.A), static_cast<int>(b.Z)});
   kv_log("");
@@ -139,7 +139,6 @@ int g_makeln = 0;
 
 void set_clock(ClockFn fn) { g_clock = fn ? fn : &system_clock_seconds; }
 long kv_now() { return g_clock(); }
-const std::vector<std::string>& ventra_setup_steps() { return g_steps; }
 
 void dimar() {}
 
@@ -152,9 +151,8 @@ void writln(const int& h) {
 
 void ventra() {
   NoReentry guard(g_busy, "VENTRA");
-  g_steps.clear();
 
-  // 1-4: start time, the input files, the channels.
+  // The start time (the -t limit counts from here) and the input files.
   const long t0 = kv_now();
   kv_info(fmt_free({"\n", " Working directory: ", fname(filenames.workdir), "\n"}));
   kv_check_file(filenames.geofile.view());
@@ -166,14 +164,12 @@ void ventra() {
   if (!matfile.open(fname(filenames.matfile), TextFile::Mode::read))
     kv_printf_err(74, "cannot open %s for reading.", fname(filenames.matfile).c_str());
 
-  // 5-10: defaults, event-generator parameters, beam.dat.
+  // Defaults, the event-generator parameters, beam.dat and its checks.
   agtswitch = AgtSwitch{};
   set_run_defaults();
   g_makeln = 0;
-  step("inlevr");
   inlevr();
   kv_info(" Parsing beam.dat...");
-  step("beamdat");
   read_beamdat(beamfile);
   beamfile.close();
   kv_info("  parsing completed.\n");
@@ -181,23 +177,20 @@ void ventra() {
   add_seed_offset();
   g_makeln = beamopts.MAKELN;
 
-  // 11-13: the beam modulator, the sizes, the parameters.
+  // The beam modulator, the table sizes, the parameters into the log.
   if (!beamopts.bmodfile.name().empty()) {
     kv_info("");
     kv_info("USEBMOD: Initializing beam modulator...");
     kv_info(fmt_free({"  ", beamopts.bmodfile.name()}));
     kv_check_file(beamopts.bmodfile.view());
-    step("initrifi");
     initrifi(beamopts.bmodfile);
   }
   dimar();
   prtlevr();
 
-  // 14-20: geometry, its copy in the log, for028, the summary.
+  // The geometry, its copy in the log, for028 and the input summary.
   kv_info(" Initializing geometry...");
-  step("geoini");
   geoini();
-  step("geocopy");
   copy_geo_into_log();
   if (!for028.open(fname(filenames.secnetfile), TextFile::Mode::write))
     kv_printf_err(74, "cannot open %s for writing.", fname(filenames.secnetfile).c_str());
@@ -212,7 +205,7 @@ void ventra() {
     for028.write("(/'Scoring of secondary neutrons below 14.5 into','for028 is disabled. (Enable with MAKELN card.)')");
   for028.flush();
 
-  // 21-23: mat.dat, the media of the zones.
+  // mat.dat, and a defined medium for every zone.
   {
     FText<4096> first;
     skipcomm(matfile, first);
@@ -220,7 +213,6 @@ void ventra() {
     if (first.trimmed().rfind("NUMMED", 0) == 0) kv_err("mat.dat is in legacy format, please update it.", 78);
     matfile.rewind();
   }
-  step("inmacr2");
   inmacr2(matfile);
   matfile.close();
   ct_check_media();
@@ -230,63 +222,47 @@ void ventra() {
       kv_err(fmt_free({"medium ", med, " in geo.dat was not specified in mat.dat."}), 78);
   }
 
-  // 24-29: element table, stopping powers, cross sections, external tables,
+  // The element table, stopping powers, cross sections, external tables,
   // the beam ion's tables.
-  step("bdprin");
   bdprin();
   kv_info(" Setting up stopping power tables...");
   log_line("('   Calculation of dE/dX(E), R(E) and Opt(E)',' for all NUMMED=',I2,' media',"
            "' according to Modified Bethe-Bloch and',' Lindhard-Scharff formulas.')",
            {medcom.NUMMED});
   const int print = 1;
-  step("calmac");
   calmac(print);
-  step("roptpr");
   roptpr(print);
-  step("allions");
   allions(print);
   kv_info("   Calculation of dE/dX(E) completed.");
-  step("replacement");
   replacement(filenames.workdir);
-  if (beamsrc.JPART0 == 25) {
+  if (beamsrc.JPART0 == kHeavyIon) {
     APROJ = beamsrc.A;
     ZPROJ = beamsrc.Z;
-    step("calmhi");
     calmhi(print);
     if (static_cast<int>(beamsrc.Z) <= 20) {
-      step("ropthi20");
       ropthi20(print);
     } else {
-      step("ropthi");
       ropthi(print);
     }
   }
 
-  // 30-36: low-energy neutrons, the generator, cut-offs, event generator,
+  // Low-energy neutrons, the generator, cut-offs, the event generator,
   // isotopes, detectors.
-  step("lnmacr");
   lnmacr();
-  step("clerln");
   clerln();
-  step("init_ran");
   init_ran(IXFIRS);
-  step("cutoff");
   cutoff();
-  step("initam");
   initam();
-  step("initis");
   initis();
   if (runopts.legacydet == 1) {
-    step("initdet");
     initdet();
   } else {
-    step("kv_score_finalize");
     kv_score_finalize();
   }
   kv_log("END OF SETUP");
   ixseed = IXFIRS;
 
-  // 37-40: the start of the transport.
+  // The start of the transport: the -n and -t overrides, then the loop.
   kv_info("");
   kv_info("Starting transport engine...");
   if (runopts.nstat >= -1) {

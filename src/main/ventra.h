@@ -1,9 +1,6 @@
 // The main routine: set-up of every subsystem and the loop over histories.
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace kv {
 
 void ventra();
@@ -19,8 +16,5 @@ void dimar();
 using ClockFn = long (*)();
 void set_clock(ClockFn fn);
 long kv_now();
-
-// Names of the set-up steps in the order ventra ran them (for tests).
-const std::vector<std::string>& ventra_setup_steps();
 
 }  // namespace kv

@@ -1,9 +1,14 @@
-// Nuclear cross sections of media: the hadron-nucleus table, the
-// nucleus-nucleus formula, the microscopic cross sections on one nuclide and
-// the macroscopic tables of every medium on a fixed energy grid.
+// Nuclear cross sections of media: the hadron-nucleus table and the
+// macroscopic tables of every medium on a fixed energy grid. The routines are
+// declared beside their sources and included here: the microscopic cross
+// sections on one nuclide (microd.h), the nucleus-nucleus formula (sigion.h)
+// and the macroscopic tables and their lookup (macros.h).
 #pragma once
 
 #include "common/array.h"
+#include "microdhi/macros.h"
+#include "microdhi/microd.h"
+#include "microdhi/sigion.h"
 
 namespace kv {
 
@@ -32,29 +37,8 @@ struct SigTab {
   SigTab();
 };
 inline SigTab sigtab;
-
-// Total and inelastic cross section (mb) of a particle of kinetic energy t
-// (MeV; for ions the whole ion's) on element-table row nuclide (1-107).
-void microd(const int& jpart, const float& t, const int& nuclide, float& sigtot, float& siginel);
-// The same from one record of the hadron table.
-void miclin(const int& slot, const float& t, const int& record, float& sigtot, float& siginel);
-void serch4(const float& t, const int& n, const int& record, const int& slot, int& lo, int& hi);
-
-// Nucleus-nucleus cross section (mb): mode 1 total, 2 inelastic; 0 outside
-// the range of the formula.
-float sigion(const int& mode, const float& ap, const float& zp, const float& at, const float& zt,
-             const float& e);
-float fhs(const int& weight, const float& e, const float& c);
-float fc(const float& e, const float& b);
-
-// Macroscopic tables of the types 1-24, and of the current ion (APROJ,
-// ZPROJ) in slot 15; printed into the log when iprint > 0.
-void calmac(const int& iprint);
-void calmhi(const int& iprint);
-// Macroscopic total cross section (1/cm) at kinetic energy t (MeV; for ions
-// the whole ion's) in medium m.
-float macros(const int& jpart, const float& t, const int& m);
-// Bracketing indices lo < hi of x in the ascending table tab(1..n).
-void search(const float& x, const float* tab, const int& n, int& lo, int& hi);
+// The macroscopic tables as the per-step code reads them (built at set-up,
+// the heavy-ion slot also when transport meets another ion).
+inline const SigTab& sig_tables() { return sigtab; }
 
 }  // namespace kv

@@ -4,36 +4,40 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "microdhi/slots.h"
+#include "control/particle_codes.h"
+#include "control/projectile.h"
 #include "microdhi/crosec.h"
-#include "transport/partree.h"
+#include "microdhi/slots.h"
 
 namespace kv {
 
 namespace {
 
-// Rest mass (MeV), mass number and charge number by particle type.
+// Rest mass (MeV), mass number and charge number by particle type, as the
+// stopping-power formula takes them: a light ion at 940 MeV per nucleon, the
+// charged pions, kaons and muons (and every other type) with one unit of
+// charge and mass number 1.
 struct Particle {
   double mass, a, z;
 };
 
 Particle particle(int jpart) {
+  if (is_light_ion(jpart)) {
+    const ParticleAZ n = particle_az(jpart);
+    return {940.0 * n.a, static_cast<double>(n.a), static_cast<double>(n.z)};
+  }
   switch (jpart) {
-    case 3: case 4: return {140, 1, 1};
-    case 8: case 9: return {495, 1, 1};
-    case 15: case 16: return {105, 1, 1};
-    case 21: return {1880, 2, 1};
-    case 22: return {2820, 3, 1};
-    case 23: return {2820, 3, 2};
-    case 24: return {3760, 4, 2};
-    case 25: return {940.0 * APROJ, APROJ, ZPROJ};
+    case kPiMinus: case kPiPlus: return {140, 1, 1};
+    case kKMinus: case kKPlus: return {495, 1, 1};
+    case kMuMinus: case kMuPlus: return {105, 1, 1};
+    case kHeavyIon: return {940.0 * APROJ, APROJ, ZPROJ};
     default: return {940, 1, 1};
   }
 }
 
 // 1.658 exp(-0.0517 z) of the effective charge, fixed for the light types.
 double charge_term(int jpart, double z) {
-  if (jpart == 25) return 1.658 * std::exp(-0.0517 * z);
+  if (jpart == kHeavyIon) return 1.658 * std::exp(-0.0517 * z);
   return z == 1 ? 1.5744595 : 1.4951284;
 }
 

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "common/fio.h"
+#include "common/interp.h"
+#include "common/printf_writer.h"
+#include "control/particle_codes.h"
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
 #include "microdhi/stptab.h"
-#include "transport/direction.h"
 
 namespace kv {
 
@@ -22,21 +24,21 @@ double lookup(double e, int jpart, int med, int z, int a, bool range) {
     if (!said) {
       said = true;
       const char* what = range ? "KV_RANGE_WRAP: z > 20 unavailable. (z,a):" : "KV_MDEDX_WRAP: z > 20 unavailable. (z,a):";
-      std::fputs((fmt_free({what, z, a}) + "\n").c_str(), stdout);
-      std::fflush(stdout);
+      kv_out("%s\n", fmt_free({what, z, a}).c_str());
+      kv_out_flush();
     }
     return 0.0;
   }
-  const double eps = jpart > 20 ? e / static_cast<double>(a) : e;
+  const double eps = is_ion(jpart) ? e / static_cast<double>(a) : e;
   if (med == kNoMaterial) return 0.0;
   const double* col;
-  if (jpart == 25)
-    col = range ? &iontab.ranion(1, z, med) : &iontab.stpion(1, z, med);
+  if (jpart == kHeavyIon)
+    col = range ? &ion_tables().ranion(1, z, med) : &ion_tables().stpion(1, z, med);
   else
-    col = range ? &stptab.ranmac(1, s, med) : &stptab.dedxrd(1, s, med);
-  const double v = fquint(eps, &stptab.tr(1), col, kNTr);
+    col = range ? &stp_tables().ranmac(1, s, med) : &stp_tables().dedxrd(1, s, med);
+  const double v = fquint(eps, &stp_tables().tr(1), col, kNTr);
   // The reference ion's range belongs to its own mass number.
-  if (range && jpart == 25) return v * (static_cast<float>(a) / apr20(z));
+  if (range && jpart == kHeavyIon) return v * (static_cast<float>(a) / apr20(z));
   return v;
 }
 

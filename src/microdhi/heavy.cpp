@@ -1,14 +1,16 @@
-// The heavy-ion slot: the tables of the ion about to be transported.
+#include "microdhi/heavy.h"
+
 #include "common/fio.h"
+#include "common/interp.h"
 #include "common/messages.h"
+#include "control/particle_codes.h"
+#include "control/projectile.h"
+#include "microdhi/crosec.h"
 #include "microdhi/dedx.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
 #include "microdhi/stptab.h"
-#include "microdhi/crosec.h"
-#include "transport/direction.h"
-#include "transport/partree.h"
 
 namespace kv {
 
@@ -47,12 +49,12 @@ double rt1t2_qi(const int& m, const double& e1, const double& e2, const double* 
 double opt1t2_qi(const int& m, const double& e1, const double& e2, const double* w) {
   return gauss_qi(m, e1, e2, w, [m](double x) {
     const float t = static_cast<float>(x * APROJ);
-    return static_cast<double>(macros(25, t, m));
+    return static_cast<double>(macros(kHeavyIon, t, m));
   });
 }
 
 void ropthi20(const int& iprint) {
-  const int z = static_cast<int>(ZPROJ), s = lpartz(25);
+  const int z = static_cast<int>(ZPROJ), s = lpartz(kHeavyIon);
   if (z > kNRefIon) {
     fmt_into(logmsg, "(' ROPTHI20 Diagnostic: Ion (',I3,',',I3,') is too heavy')",
              {z, static_cast<int>(APROJ)});
@@ -101,12 +103,12 @@ void ropthi20(const int& iprint) {
 }
 
 void ropthi(const int& iprint) {
-  const int z = static_cast<int>(ZPROJ), s = lpartz(25);
+  const int z = static_cast<int>(ZPROJ), s = lpartz(kHeavyIon);
   auto& t = stptab;
   if (!slot_current(iprint, kByFormula)) {
     kv_info(fmt("(' Calculating for Ion-Projectile  ',A2,I3,' ...')", {eltab.symb(z), static_cast<int>(APROJ)}));
     for (int m = 1; m <= medcom.NUMMED; ++m)
-      stp_build(25, APROJ, m, &t.ranmac(1, s, m), &t.optmac(1, s, m), &t.dedxrd(1, s, m));
+      stp_build(kHeavyIon, APROJ, m, &t.ranmac(1, s, m), &t.optmac(1, s, m), &t.dedxrd(1, s, m));
     slot_built(kByFormula);
   }
   if (iprint <= 0) return;

@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "common/messages.h"
+#include "common/printf_writer.h"
 
 namespace kv {
 
 namespace {
 
 [[noreturn]] void icru_fail(const char* text) {
-  std::fprintf(stderr, "%s\n", text);
+  kv_errout("%s\n", text);
   kv_exit(78);
 }
 
@@ -65,7 +66,7 @@ int icru_state(const int& id) {
 }
 
 float icru_ival(const int& id) {
-  std::printf(" *** Warning: ICRU_IVAL not implemented.\n");
+  kv_out(" *** Warning: ICRU_IVAL not implemented.\n");
   if (id < 0) kv_exit(70);
   return -1.0f;
 }

@@ -1,13 +1,17 @@
+#include "microdhi/macros.h"
+
 #include <string>
 #include <vector>
 
+#include "common/bisect.h"
 #include "common/fio.h"
 #include "common/messages.h"
+#include "control/particle_codes.h"
+#include "control/projectile.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
-#include "transport/partree.h"
 
 namespace kv {
 
@@ -40,7 +44,7 @@ void print_ion_table(std::string_view title, const std::vector<float>& v, int j0
 }  // namespace
 
 void calmac(const int& iprint) {
-  for (int jpart = 1; jpart <= 24; ++jpart) {
+  for (int jpart = kNeutron; jpart <= kAlpha; ++jpart) {
     const int k = lpart(jpart);
     if (k < 0) continue;
     for (int m = 1; m <= medcom.NUMMED; ++m)
@@ -64,13 +68,13 @@ void calmac(const int& iprint) {
 }
 
 void calmhi(const int& iprint) {
-  const int k = lpart(25);
+  const int k = lpart(kHeavyIon);
   const int nmed = medcom.NUMMED;
   std::vector<float> inel(iprint > 0 ? static_cast<std::size_t>(kNEnet * nmed) : 0);
   for (int m = 1; m <= nmed; ++m)
     for (int j = 1; j <= kNEnet; ++j) {
       float tot, si;
-      medium_sums(25, sigtab.enet(j) * APROJ, m, tot, si);
+      medium_sums(kHeavyIon, sigtab.enet(j) * APROJ, m, tot, si);
       sigtab.sigmac(j, k, m) = tot;
       if (iprint > 0) inel[(j - 1) * nmed + (m - 1)] = si;
     }
@@ -92,17 +96,18 @@ void calmhi(const int& iprint) {
 }
 
 float macros(const int& jpart, const float& t, const int& m) {
-  const int k = jpart >= 1 && jpart <= 25 ? lpart(jpart) : -1;
+  const int k = jpart >= kNeutron && jpart <= kHeavyIon ? lpart(jpart) : -1;
   if (k < 0) {
     fmt_into(logmsg, "(' MACROS DIAGNOSTIC: INVALID JPART=',I2)", {jpart});
     kv_err(logmsg.view(), 70);
   }
-  const float eps = jpart < 21 ? t : t / static_cast<float>(nucleons(jpart));
-  const auto& e = sigtab.enet;
-  if (eps <= e(1)) return eps / e(1) * sigtab.sigmac(1, k, m);
+  const float eps = is_ion(jpart) ? t / static_cast<float>(nucleons(jpart)) : t;
+  const SigTab& tab = sig_tables();
+  const auto& e = tab.enet;
+  if (eps <= e(1)) return eps / e(1) * tab.sigmac(1, k, m);
   int lo, hi;
-  search(eps, e.data(), kNEnet, lo, hi);
-  const float s1 = sigtab.sigmac(lo, k, m), s2 = sigtab.sigmac(hi, k, m);
+  bracket(eps, e.data(), kNEnet, lo, hi);
+  const float s1 = tab.sigmac(lo, k, m), s2 = tab.sigmac(hi, k, m);
   return s1 + (s2 - s1) * (eps - e(lo)) / (e(hi) - e(lo));
 }
 

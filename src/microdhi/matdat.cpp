@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/cards.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
-#include "main/beamdat.h"
+#include "common/textfield.h"
+#include "control/beam.h"
 #include "microdhi/eltab.h"
 #include "microdhi/icrutab.h"
 #include "microdhi/medcom.h"

@@ -32,6 +32,11 @@ struct MedCom {
   int ivoxmed = 0;                         // 1 when mat.dat held VOXMED
 };
 inline MedCom medcom;
+// The media as the per-step code reads them (filled by mat.dat at set-up).
+inline const MedCom& media() { return medcom; }
+
+// Density of medium m (1..100), g/cm^3.
+inline double f_rhomed(int m) { return medcom.rhomed(m); }
 
 // Derived per-medium data: 1 mean Z, 2 mean A (atom-weighted), 3 mean
 // excitation energy (eV, Bragg rule), 4 radiation length (cm).

@@ -1,14 +1,18 @@
+#include "microdhi/microd.h"
+
 #include <cmath>
 
+#include "common/bisect.h"
 #include "common/fio.h"
+#include "common/interp.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
-#include "main/beamdat.h"
-#include "main/parlev.h"
+#include "control/beam.h"
+#include "control/params.h"
+#include "control/particle_codes.h"
+#include "control/projectile.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
-#include "transport/partree.h"
 
 namespace kv {
 
@@ -72,7 +76,7 @@ void hadron(const int jpart, const int slot, const float t, const int nuclide, f
   }
   tot *= parlev(40);
   inel *= parlev(40);
-  if (beamopts.APCORR == 1 && jpart == 7) {
+  if (beamopts.APCORR == 1 && jpart == kAntiproton) {
     tot *= 1.08f;
     inel *= 1.08f;
   }
@@ -99,23 +103,20 @@ void nucleus(float ap, float zp, float at, float zt, float t, float& tot, float&
 void microd(const int& jpart, const float& t, const int& nuclide, float& sigtot, float& siginel) {
   if (nuclide < 1 || nuclide > 107) diagnostic("(' MICROD DIAGNOSTIC: INVALID NUCLID=',I6)", nuclide);
   if (t < 0.0f) diagnostic("(' MICROD DIAGNOSTIC: INVALID TMEV=',F12.4)", t);
-  const int slot = jpart >= 1 && jpart <= 25 ? lpart(jpart) : -1;
+  const int slot = jpart >= kNeutron && jpart <= kHeavyIon ? lpart(jpart) : -1;
   if (slot < 0)
     diagnostic("(' MICROD DIAGNOSTIC: PARTICLE TYPE JPART=',I2,' DON''T ESTABLISHED')", jpart);
-  if (jpart <= 11) {
+  if (jpart <= kAntiK0) {
     hadron(jpart, slot, t, nuclide, sigtot, siginel);
     return;
   }
-  float ap, zp;
-  switch (jpart) {
-    case 21: ap = 2; zp = 1; break;
-    case 22: ap = 3; zp = 1; break;
-    case 23: ap = 3; zp = 2; break;
-    case 24: ap = 4; zp = 2; break;
-    default: ap = APROJ; zp = ZPROJ; break;
+  float ap = APROJ, zp = ZPROJ;
+  if (is_light_ion(jpart)) {
+    ap = static_cast<float>(particle_az(jpart).a);
+    zp = static_cast<float>(particle_az(jpart).z);
   }
   if (ap == 1.0f && zp == 1.0f) {
-    hadron(2, 2, t, nuclide, sigtot, siginel);
+    hadron(kProton, lpart(kProton), t, nuclide, sigtot, siginel);
     return;
   }
   if (nuclide == 1) {
@@ -181,25 +182,7 @@ void miclin(const int& slot, const float& t, const int& record, float& sigtot, f
 void serch4(const float& t, const int& n, const int& record, const int& slot, int& lo, int& hi) {
   lo = 1;
   hi = n;
-  while (hi - lo > 1) {
-    const int m = (lo + hi) / 2;
-    if (hadtab.crosec(m, 1, record, slot) >= t)
-      hi = m;
-    else
-      lo = m;
-  }
-}
-
-void search(const float& x, const float* tab, const int& n, int& lo, int& hi) {
-  lo = 1;
-  hi = n;
-  while (hi - lo > 1) {
-    const int m = (lo + hi) / 2;
-    if (tab[m - 1] >= x)
-      hi = m;
-    else
-      lo = m;
-  }
+  bisect(lo, hi, [&](int m) { return hadtab.crosec(m, 1, record, slot) >= t; });
 }
 
 }  // namespace kv

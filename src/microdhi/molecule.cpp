@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "control/log.h"
+#include "common/messages.h"
 
 namespace kv {
 

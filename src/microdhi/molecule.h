@@ -23,6 +23,8 @@ struct MolVal {
   Arr<"nelec", int, kMaxMed> nelec;      // electrons per molecule
 };
 inline MolVal molval;
+// The molecule data as the collision code reads them (built at set-up).
+inline const MolVal& molecules() { return molval; }
 
 // All of molval back to 0.
 void molclear();

@@ -4,16 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "common/filename.h"
 #include "common/fio.h"
+#include "common/interp.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
+#include "control/projectile.h"
 #include "microdhi/crosec.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
-#include "transport/direction.h"
-#include "transport/partree.h"
 
 namespace kv {
 

@@ -1,3 +1,5 @@
+#include "microdhi/sigion.h"
+
 #include <cmath>
 
 #include "microdhi/crosec.h"

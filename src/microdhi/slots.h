@@ -4,17 +4,19 @@
 #pragma once
 
 #include "common/array.h"
+#include "control/particle_codes.h"
 
 namespace kv {
 
-using SlotMap = Arr<"lpartz", int, 25>;
-using XsecSlotMap = Arr<"lpart", int, 25>;
+using SlotMap = Arr<"lpartz", int, kNTypes>;
+using XsecSlotMap = Arr<"lpart", int, kNTypes>;
 
 inline const SlotMap lpartz = [] {
   SlotMap t;
   t.fill(-1);
-  const int map[][2] = {{2, 1},  {3, 2},  {4, 3},   {7, 4},   {8, 5},   {9, 6},  {15, 7},
-                        {16, 8}, {21, 9}, {22, 10}, {23, 11}, {24, 12}, {25, 13}};
+  const int map[][2] = {{kProton, 1},   {kPiMinus, 2},  {kPiPlus, 3},  {kAntiproton, 4}, {kKMinus, 5},
+                        {kKPlus, 6},    {kMuMinus, 7},  {kMuPlus, 8},  {kDeuteron, 9},   {kTriton, 10},
+                        {kHelium3, 11}, {kAlpha, 12},   {kHeavyIon, 13}};
   for (const auto& e : map) t(e[0]) = e[1];
   return t;
 }();
@@ -22,8 +24,9 @@ inline const SlotMap lpartz = [] {
 inline const XsecSlotMap lpart = [] {
   XsecSlotMap t;
   t.fill(-1);
-  const int map[][2] = {{1, 1},  {2, 2},   {3, 3},   {4, 4},   {6, 5},   {7, 6},   {8, 7},  {9, 8},
-                        {10, 9}, {11, 10}, {21, 11}, {22, 12}, {23, 13}, {24, 14}, {25, 15}};
+  const int map[][2] = {{kNeutron, 1},  {kProton, 2},    {kPiMinus, 3},  {kPiPlus, 4},   {kAntineutron, 5},
+                        {kAntiproton, 6}, {kKMinus, 7},  {kKPlus, 8},    {kK0, 9},       {kAntiK0, 10},
+                        {kDeuteron, 11}, {kTriton, 12},  {kHelium3, 13}, {kAlpha, 14},   {kHeavyIon, 15}};
   for (const auto& e : map) t(e[0]) = e[1];
   return t;
 }();

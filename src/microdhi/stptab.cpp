@@ -1,14 +1,16 @@
 #include "microdhi/stptab.h"
 
+#include "common/bisect.h"
 #include "common/fio.h"
 #include "common/messages.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
+#include "control/particle_codes.h"
+#include "control/projectile.h"
+#include "microdhi/crosec.h"
 #include "microdhi/dedx.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stpbuild.h"
-#include "microdhi/crosec.h"
-#include "transport/partree.h"
 
 namespace kv {
 
@@ -65,15 +67,7 @@ int nw(const int& i) {
 }
 
 void searchdp(const double& x, const double* are, const int& n, int& ilo, int& ihi) {
-  ilo = 1;
-  ihi = n;
-  while (ihi > ilo + 1) {
-    const int m = (ilo + ihi) / 2;
-    if (are[m - 1] >= x)
-      ihi = m;
-    else
-      ilo = m;
-  }
+  bracket(x, are, n, ilo, ihi);
 }
 
 void serch3dp(const double& x, const double* are, const int& na, const int& nb, const int& nc,
@@ -130,7 +124,7 @@ void stp_print_title(int slot) {
 
 void roptpr(const int& iprint) {
   auto& t = stptab;
-  for (int jpart = 1; jpart <= 24; ++jpart) {
+  for (int jpart = kNeutron; jpart <= kAlpha; ++jpart) {
     const int s = lpartz(jpart);
     if (s == -1) continue;
     kv_info(fmt("('   Calculating for particle JPART=',I3,' ...')", {jpart}));
@@ -166,7 +160,7 @@ void allions(const int& iprint) {
     kv_info(fmt("('   Calculating for ion  ',A2,I3,' ...')", {eltab.symb(z), static_cast<int>(apr20(z))}));
     calmhi(0);
     for (int m = 1; m <= medcom.NUMMED; ++m)
-      stp_build(25, APROJ, m, &t.ranion(1, z, m), &t.opion(1, z, m), &t.stpion(1, z, m));
+      stp_build(kHeavyIon, APROJ, m, &t.ranion(1, z, m), &t.opion(1, z, m), &t.stpion(1, z, m));
   }
   // Back to the beam's projectile.
   APROJ = beamsrc.A;

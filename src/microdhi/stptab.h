@@ -1,7 +1,7 @@
 // Stopping-power, range and optical-depth tables of every medium on one
-// energy grid, the tables of the twenty reference ions, the heavy-ion slot
-// of the ion about to be transported, and the bisection searches of every
-// table reader.
+// energy grid, the tables of the twenty reference ions and the bisection
+// searches of every table reader; the heavy-ion slot of the ion about to be
+// transported is built by heavy.h (included here).
 //
 // Row i of a particle slot describes the particle at A * tr(i) MeV, A its
 // mass number (1 for the non-nucleus types); the stopping power is per unit
@@ -11,6 +11,7 @@
 
 #include "common/array.h"
 #include "common/ftext.h"
+#include "microdhi/heavy.h"
 #include "microdhi/medcom.h"
 
 namespace kv {
@@ -36,6 +37,11 @@ struct IonTab {
   Arr<"stpion", double, kNTr, kNRefIon, kMaxMed> stpion;
 };
 inline IonTab iontab;
+
+// The tables as the per-step code reads them: built at set-up (the heavy-ion
+// slot also when transport meets another ion) and only read in a step.
+inline const StpTab& stp_tables() { return stptab; }
+inline const IonTab& ion_tables() { return iontab; }
 
 // Mass numbers of the reference ions H-1 ... Ca-40 (40 for Ar, 39 for K).
 inline const Arr<"apr20", float, kNRefIon> apr20 = [] {
@@ -68,20 +74,8 @@ void roptpr(const int& iprint);
 // the beam's projectile (beamsrc A, Z) and the heavy-ion cross sections as
 // built for Z = 20.
 void allions(const int& iprint);
-// Slot 13 for the current ion (APROJ, ZPROJ): ropthi20 from the reference
-// ion of its charge (ZPROJ up to 20), ropthi by direct calculation (above
-// 20). The heavy-ion cross sections must belong to the current ion. A call
-// with print flag 0 for the ion whose slot was built last keeps the slot as
-// it is.
-void ropthi20(const int& iprint);
-void ropthi(const int& iprint);
 // Forgets which ion slot 13 belongs to, so that the next ropthi20/ropthi
 // rebuilds it. Called by every routine that rewrites the ion tables.
 void ropthi_forget();
-
-// Range (cm) and optical depth of the current ion between E1 and E2 (MeV per
-// nucleon), from the stopping column w (MeV cm^2/g on tr) of medium m.
-double rt1t2_qi(const int& m, const double& e1, const double& e2, const double* w);
-double opt1t2_qi(const int& m, const double& e1, const double& e2, const double* w);
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include "nexum08/react.h"
 
+#include "control/particle_codes.h"
 #include "transport/partree.h"
 #include "transport/send.h"
 
@@ -11,12 +12,9 @@ void initam() {}
 
 void react(int& status) {
   ierrev = 0;
-  switch (agtinp.jpart) {
-    case 21: APROJ = 2; ZPROJ = 1; break;
-    case 22: APROJ = 3; ZPROJ = 1; break;
-    case 23: APROJ = 3; ZPROJ = 2; break;
-    case 24: APROJ = 4; ZPROJ = 2; break;
-    default: break;
+  if (is_light_ion(agtinp.jpart)) {
+    APROJ = static_cast<float>(particle_az(agtinp.jpart).a);
+    ZPROJ = static_cast<float>(particle_az(agtinp.jpart).z);
   }
   spt.fill(0.f);
   snu.fill(0.f);

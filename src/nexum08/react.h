@@ -1,11 +1,10 @@
-// The nuclear-interaction services that transport and the main routine call.
+// The nuclear-interaction services that transport and the main routine call;
+// react and the event flag are declared with transport (transport/nuclear.h).
 #pragma once
 
-namespace kv {
+#include "transport/nuclear.h"
 
-// The event flag: 0 after react starts, 1 when the event generator abandoned
-// the event.
-inline int ierrev = 0;
+namespace kv {
 
 // The event generator's printout level and its alternative-cascade switch,
 // both 0 for the whole run.
@@ -17,8 +16,5 @@ inline AgtSwitch agtswitch;
 
 // Start values, constants and decay table of the event generator.
 void initam();
-// The nuclear interaction or capture at rest that agtinp describes; status 1
-// when the event failed.
-void react(int& status);
 
 }  // namespace kv

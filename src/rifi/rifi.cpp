@@ -5,9 +5,8 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "control/log.h"
+#include "control/beam.h"
 #include "gemca/gtrack.h"
-#include "main/beamdat.h"
 #include "random/ranshi.h"
 
 namespace kv {

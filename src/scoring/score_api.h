@@ -11,6 +11,8 @@
 #include "scoring/score_est.h"
 #include "scoring/score_filter.h"
 #include "scoring/score_geo.h"
+#include "scoring/score_setup.h"
+#include "transport/scoring_hooks.h"
 
 namespace kv {
 
@@ -49,16 +51,7 @@ inline ScrParticle scr_particle;
 // Start point of the current run of steps.
 inline double scr_xs = 0, scr_ys = 0, scr_zs = 0;
 
-// True when detect.dat is in the keyword format (it has a Geometry key).
-bool kv_score_is_new_format(const std::string& path);
-int kv_score_setup(const std::string& path, const std::string& workdir, Ws& w);
 
-int kv_score_prep(const int& medium, const double& x, const double& y, const double& z,
-                  const int& jpart);
-int kv_score_step(const double& a1, const double& a2, const double& a3, const double& a4,
-                  const double& a5, const double& a6, const double& a7, const double& a8);
-int kv_score_point(const double& x, const double& y, const double& z, const double& e,
-                   const int& jpart, const int& zone);
 int kv_score_finalize();
 int kv_score_save(const int& nprim);
 

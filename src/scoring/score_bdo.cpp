@@ -1,9 +1,12 @@
 #include "scoring/score_bdo.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/messages.h"
+#include "common/printf_writer.h"
 #include "control/cmdline.h"
 #include "control/particles.h"
 #include "scoring/score_api.h"
@@ -21,14 +24,15 @@ const char* const kGeoNames[10] = {"NONE",   "MSH", "CYL",     "ZONE",   "PLANE"
 
 void put_head(std::FILE* fp, std::uint64_t id, const char* type, std::uint64_t n) {
   char t[8] = {};
-  std::snprintf(t, sizeof t, "%s", type);
+  std::memcpy(t, type, std::min(std::strlen(type), sizeof t - 1));
   std::fwrite(&id, 8, 1, fp);
   std::fwrite(t, 1, 8, fp);
   std::fwrite(&n, 8, 1, fp);
 }
 
-void numeric_type(char* out, const char* code) {
-  std::snprintf(out, 8, "%s%s", kv_endian_mark[0] ? kv_endian_mark : "<", code);
+// The type text of a numeric record: the byte-order mark and the code.
+std::string numeric_type(const char* code) {
+  return std::string(kv_endian_mark[0] ? kv_endian_mark : "<") + code;
 }
 
 void f8(std::FILE* fp, std::uint64_t id, double v) { write_token_f8(fp, id, &v, 1); }
@@ -64,32 +68,29 @@ int write_token_str(std::FILE* fp, std::uint64_t id, const std::string& text) {
   const std::size_t n = text.size() / 8 * 8 + 8;
   std::vector<char> buf(n, '\0');
   std::memcpy(buf.data(), text.data(), text.size());
-  char type[24];
-  std::snprintf(type, sizeof type, "S%zu", n);
+  const std::string type = kv_sprintf("S%zu", n);
   score_trace("write data point %0lX >%s<  len: %u\n", static_cast<unsigned long>(id), text.c_str(),
               static_cast<unsigned>(n));
-  put_head(fp, id, type, 1);
+  put_head(fp, id, type.c_str(), 1);
   std::fwrite(buf.data(), 1, n, fp);
   return 1;
 }
 
 int write_token_f8(std::FILE* fp, std::uint64_t id, const double* v, std::uint64_t n) {
-  char type[8];
-  numeric_type(type, "f8");
+  const std::string type = numeric_type("f8");
   if (score_verbose())
     for (std::uint64_t i = 0; i < n && i < 22; ++i)
-      std::printf("wf: %0lX : %lu %f\n", static_cast<unsigned long>(id),
+      kv_out("wf: %0lX : %lu %f\n", static_cast<unsigned long>(id),
                   static_cast<unsigned long>(i), v[i]);
-  put_head(fp, id, type, n);
+  put_head(fp, id, type.c_str(), n);
   if (n) std::fwrite(v, 8, n, fp);
   return 1;
 }
 
 int write_token_i8(std::FILE* fp, std::uint64_t id, const std::int64_t* v, std::uint64_t n) {
-  char type[8];
-  numeric_type(type, "i8");
-  if (score_verbose() && n) std::printf("wi: %0lX : %li\n", static_cast<unsigned long>(id), static_cast<long>(v[0]));
-  put_head(fp, id, type, n);
+  const std::string type = numeric_type("i8");
+  if (score_verbose() && n) kv_out("wi: %0lX : %li\n", static_cast<unsigned long>(id), static_cast<long>(v[0]));
+  put_head(fp, id, type.c_str(), n);
   if (n) std::fwrite(v, 8, n, fp);
   return 1;
 }
@@ -99,7 +100,7 @@ int write_token_int(std::FILE* fp, std::uint64_t id, const std::int32_t* v, std:
   try {
     w.assign(v, v + n);
   } catch (const std::bad_alloc&) {
-    std::fputs("write_token_int\n", stderr);
+    kv_errout("write_token_int\n");
     kv_exit(69);
   }
   return write_token_i8(fp, id, w.data(), n);
@@ -171,7 +172,7 @@ int _save_bdo(std::FILE* fp, const Est& e, std::uint64_t nprim) {
       try {
         vol.resize(g._nvol);
       } catch (const std::bad_alloc&) {
-        std::fputs("*** Error in _save_bdo_estgeo(): cannot calloc geo->_nvol doubles.\n", stderr);
+        kv_errout("*** Error in _save_bdo_estgeo(): cannot calloc geo->_nvol doubles.\n");
         kv_exit(1);
       }
       for (std::uint64_t i = 0; i < g._nvol; ++i) vol[i] = 1.0 / g.ivol[i];

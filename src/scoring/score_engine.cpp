@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <numbers>
 
-#include "control/log.h"
+#include "common/messages.h"
+#include "common/printf_writer.h"
 #include "scoring/models/quench/alanine.h"
 #include "scoring/models/response.h"
 #include "scoring/score_api.h"
@@ -273,7 +274,7 @@ std::uint64_t score_geo_step(const ScrStep& s, const ScrParticle& p, Ws& w) {
       case GEO_CYLSURF:
         break;
       default:
-        std::fprintf(stderr, "score_geo_step(): Unknown geometry: %i\n", g.type);
+        kv_errout("score_geo_step(): Unknown geometry: %i\n", g.type);
         return 0;
     }
     if (g.state) any = true;
@@ -381,7 +382,7 @@ std::uint64_t score_geo_point(const ScrPoint& pt, const ScrParticle& p, Ws& w) {
       case GEO_CYLSURF:
         break;
       default:
-        std::fprintf(stderr, "score_geo_point(): Unknown geometry: %i\n", g.type);
+        kv_errout("score_geo_point(): Unknown geometry: %i\n", g.type);
         goto placed;
     }
     if (b >= 0) {

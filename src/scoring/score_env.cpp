@@ -1,14 +1,14 @@
 #include "scoring/score_env.h"
 
+#include "control/beam.h"
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"
 #include "gemca/gzpoint.h"
-#include "main/beamdat.h"
 #include "microdhi/dedx_wrap.h"
 #include "random/ranshi.h"
-#include "stragldp/stragl.h"
 #include "scoring/score_geo.h"
-#include "voxel/geo_setup_voxel.h"
+#include "scoring/score_voxel.h"
+#include "stragldp/stragl.h"
 
 namespace kv {
 

@@ -43,7 +43,7 @@ ScoreEnv score_env_default();
 struct ScoreRunInfo {
   int jpart0 = 2;
   float beam_a = 0, beam_z = 0;  // heavy-ion A and Z of the beam card
-  float tmax0 = 0;               // beam energy, MeV per nucleon
+  float tmax0 = 0;               // beam energy (MeV, per nucleon for the ions, JPART 21-25)
   float x0 = 0, y0 = 0, z0 = 0, sigx = 0, sigy = 0, tspread = 0;
   float theta = 0, phi = 0, divx = 0, divy = 0, focus = 0;
   float deltae = 0, demin = 0, neutrlcut = 0, target_dose = -1;

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <new>
 
+#include "common/keyline.h"
 #include "common/messages.h"
-#include "control/log.h"
-#include "control/readline.h"
-#include "main/beamdat.h"
+#include "common/printf_writer.h"
+#include "control/beam.h"
 #include "scoring/models/response.h"
 #include "scoring/score_api.h"
 #include "scoring/score_util.h"
@@ -135,20 +135,14 @@ void discover_filetype(Est& e) {
 
 void parse_diff(const kv_line& l, Pag& p, int axis) {
   double v[3];
-  if (!l.has_value || score_read_reals(l.value, v, 3) != 3) score_parse_error(l.lineno);
+  std::size_t after = 0;
+  if (!l.has_value || read_reals(l.value, v, 3, &after) != 3) score_parse_error(l.lineno);
   if (!(v[0] < v[1]) || !(v[2] >= 1.0) || v[2] >= 9.2e18) score_parse_error(l.lineno);
   // The word after the three numbers.
-  const char* s = l.value.c_str();
-  char* e = nullptr;
-  for (int i = 0; i < 3; ++i) {
-    std::strtod(s, &e);
-    s = e;
-  }
   std::size_t end;
-  const bool log = score_iequal(first_word(s, end), "log");
+  const bool log = score_iequal(first_word(l.value.substr(after), end), "log");
   if (log && v[0] < 1e-14) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "ERROR line %i in detect.dat: log bounds cannot be zero.\n", l.lineno);
+    kv_errout("ERROR line %i in detect.dat: log bounds cannot be zero.\n", l.lineno);
     kv_exit(78);
   }
   const std::int64_t n = static_cast<std::int64_t>(v[2]);
@@ -169,11 +163,14 @@ void parse_diff(const kv_line& l, Pag& p, int axis) {
 }
 
 void parse_medium(const kv_line& l, Pag& p) {
-  long v = 0;
-  std::size_t end = 0;
-  std::size_t start = 0;
-  while (start < l.value.size() && (l.value[start] == ' ' || l.value[start] == '\t')) ++start;
-  const bool number = score_read_int(l.value, start, v, end);
+  // A number (the medium of mat.dat) or a name (the media of the kerma
+  // tables); a name gives medium 0 to the other quantities.
+  std::int32_t v = 0;
+  std::size_t pos = 0;
+  const bool number = score_read_int32(l.value, pos, v);
+  const std::string& t = l.value;
+  const std::size_t d = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (!number && d < t.size() && t[d] >= '0' && t[d] <= '9') score_parse_error(l.lineno);  // out of range
   if (p.quantity == Q_NKERMA) {
     if (number)
       kv_printf_err(78,
@@ -183,15 +180,21 @@ void parse_medium(const kv_line& l, Pag& p) {
     if (m == 0) kv_printf_err(78, "Unknown medium specified for NKERMA detector.");
     p.medium = m;
   } else {
-    p.medium = number ? static_cast<std::int32_t>(v) : 0;
+    p.medium = number ? v : 0;
   }
   score_trace("line %i: EST PARSED MEDIUM: '%i'\n", l.lineno, p.medium);
 }
 
-double read_real_or_zero(const std::string& s) {
+// A real, 0 for an empty value; any other text is a parse error.
+double read_real_or_zero(const kv_line& l) {
   double v = 0;
-  if (score_read_reals(s, &v, 1) != 1) v = 0;
-  return v;
+  std::size_t after = 0;
+  if (read_reals(l.value, &v, 1, &after) == 1) {
+    if (l.value.find_first_not_of(" \t", after) == std::string::npos) return v;
+  } else if (l.value.find_first_not_of(" \t") == std::string::npos) {
+    return 0;
+  }
+  score_parse_error(l.lineno);
 }
 
 }  // namespace
@@ -303,9 +306,9 @@ void est_parse(kv_file& f, Est& e, std::uint32_t number, Ws& w, const std::strin
         pos += wend;
         Fil* fil = filter_find(fname, w.fils);
         if (!fil) {
-          std::printf("Available filters are:\n");
+          kv_out("Available filters are:\n");
           for (std::size_t i = 0; i < w.fils.size(); ++i)
-            std::printf("%li : %s\n", static_cast<long>(i),
+            kv_out("%li : %s\n", static_cast<long>(i),
                         w.fils[i]->named ? w.fils[i]->name.c_str() : "");
           kv_printf_err(78, "Could not find the requested filter.");
         }
@@ -325,9 +328,7 @@ void est_parse(kv_file& f, Est& e, std::uint32_t number, Ws& w, const std::strin
       const std::size_t dot = name.find('.');
       const int off = score_seed_offset();
       if (off >= 0) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "_%04i", off % 10000);
-        name.insert(dot == std::string::npos ? name.size() : dot, buf);
+        name.insert(dot == std::string::npos ? name.size() : dot, kv_sprintf("_%04i", off % 10000));
       }
       e.name = name;
       e.named = true;
@@ -353,8 +354,7 @@ void est_parse(kv_file& f, Est& e, std::uint32_t number, Ws& w, const std::strin
     } else if (score_iequal(k, "geo")) {
       Geo* g = geo_find(l.value, w.geos);
       if (!g) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "*** ERROR in %s line %i: Geometry \"%s\" is not defined.\n",
+        kv_errout("*** ERROR in %s line %i: Geometry \"%s\" is not defined.\n",
                      path.c_str(), l.lineno, l.value.c_str());
         kv_exit(65);
       }
@@ -379,13 +379,13 @@ void est_parse(kv_file& f, Est& e, std::uint32_t number, Ws& w, const std::strin
     } else if (score_iequal(k, "medium")) {
       parse_medium(l, *page);
     } else if (score_iequal(k, "rescale")) {
-      page->rescale = read_real_or_zero(l.value);
+      page->rescale = read_real_or_zero(l);
       score_trace("line %i: EST PARSED RESCALE: '%.3e'\n", l.lineno, page->rescale);
     } else if (score_iequal(k, "offset")) {
-      page->offset = read_real_or_zero(l.value);
+      page->offset = read_real_or_zero(l);
       score_trace("line %i: EST PARSED OFFSET: '%.3e'\n", l.lineno, page->offset);
     } else if (score_iequal(k, "primaries")) {
-      e.primaries = read_real_or_zero(l.value);
+      e.primaries = read_real_or_zero(l);
       score_trace("line %i: EST PARSED PRIMARIES: '%.3e'\n", l.lineno, e.primaries);
     }
   }

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "common/keyline.h"
 #include "common/messages.h"
-#include "control/log.h"
-#include "control/readline.h"
+#include "common/printf_writer.h"
 #include "scoring/score_util.h"
 
 namespace kv {
@@ -40,7 +40,7 @@ int compare_int(int value, std::int32_t op, double limit) {
     case FOP_EQ: return value == l;
     case FOP_NE: return value != l;
     default:
-      std::fprintf(stderr, "_filter_int: Unknown operator %i\n", op);
+      kv_errout("_filter_int: Unknown operator %i\n", op);
       return 1;
   }
 }
@@ -54,7 +54,7 @@ int compare_double(double value, std::int32_t op, double limit) {
     case FOP_EQ: return std::fabs(value - limit) < 1e-10;
     case FOP_NE: return std::fabs(value - limit) >= 1e-10;
     default:
-      std::fprintf(stderr, "_filter_double: Unknown operator %i\n", op);
+      kv_errout("_filter_double: Unknown operator %i\n", op);
       return 1;
   }
 }
@@ -90,15 +90,15 @@ void filter_add_rule(Fil& f, std::uint32_t var, const std::string& text, int lin
     const char c = text[i];
     if (is_op_char(c)) {
       if (op.size() == 3) {
-        std::fflush(stdout);
-        std::fputs("Parse error.\n", stderr);
+        kv_errout("Parse error.\n");
         kv_exit(65);
       }
       op += c;
     } else if (!op.empty()) {
-      char* e = nullptr;
-      const double v = std::strtod(text.c_str() + i, &e);
-      if (e != text.c_str() + i) value = v;
+      // The limit: one number, nothing after it.
+      std::size_t p = i;
+      if (!scan_real(text, p, value) || text.find_first_not_of(" \t", p) != std::string::npos)
+        score_parse_error(lineno);
       break;
     }
   }
@@ -167,7 +167,7 @@ int _filter_page(Fil* const* filters, std::uint64_t count, const ScrParticle& p,
         case FIL_ENUC: pass = compare_double(p.A != 0 ? e / p.A : e, op, lim); break;
         case FIL_EAMU: pass = compare_double(p.amass > 1e-10 ? e / p.amu : e, op, lim); break;
         default:
-          std::fprintf(stderr, "Filter not implemented, type:%i\n - rejecting this scoring.",
+          kv_errout("Filter not implemented, type:%i\n - rejecting this scoring.",
                        static_cast<int>(f.types[r]));
           return 0;
       }
@@ -179,15 +179,15 @@ int _filter_page(Fil* const* filters, std::uint64_t count, const ScrParticle& p,
 
 void filter_print(const Fil& f) {
   if (!score_verbose()) return;
-  std::printf("Filter name    : '%s'\n", f.named ? f.name.c_str() : "");
-  std::printf("Filter count   : %u\n", f.number);
-  std::printf("Filter active  : %i\n", f.active);
-  std::printf("Filter _emin   : %e\n", f._emin);
-  std::printf("Filter _emax   : %e\n", f._emax);
-  std::printf("Filter number of rules : %i\n", static_cast<int>(f.nrules));
-  std::printf("Rules are \n");
+  kv_out("Filter name    : '%s'\n", f.named ? f.name.c_str() : "");
+  kv_out("Filter count   : %u\n", f.number);
+  kv_out("Filter active  : %i\n", f.active);
+  kv_out("Filter _emin   : %e\n", f._emin);
+  kv_out("Filter _emax   : %e\n", f._emax);
+  kv_out("Filter number of rules : %i\n", static_cast<int>(f.nrules));
+  kv_out("Rules are \n");
   for (std::uint64_t r = 0; r < f.nrules; ++r)
-    std::printf("       nr: %i   type:  %u   op: %u   val: %f\n", static_cast<int>(r), f.types[r],
+    kv_out("       nr: %i   type:  %u   op: %u   val: %f\n", static_cast<int>(r), f.types[r],
                 static_cast<unsigned>(f.operators[r]), f.values[r]);
 }
 

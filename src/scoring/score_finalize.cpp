@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <new>
 
-#include "control/log.h"
+#include "common/messages.h"
 #include "scoring/score_api.h"
 #include "scoring/score_transform.h"
 #include "scoring/score_util.h"

@@ -7,9 +7,9 @@
 #include <new>
 #include <numbers>
 
+#include "common/keyline.h"
 #include "common/messages.h"
-#include "control/log.h"
-#include "control/readline.h"
+#include "common/printf_writer.h"
 #include "scoring/score_env.h"
 #include "scoring/score_jacobs.h"
 #include "scoring/score_util.h"
@@ -29,10 +29,9 @@ bool is_section_key(const std::string& k) {
 // LOWER UPPER N of one axis.
 void parse_axis(const kv_line& l, Geo& g, int axis, const char* label) {
   double v[3];
-  if (!l.has_value || score_read_reals(l.value, v, 3) != 3) score_parse_error(l.lineno);
+  if (!l.has_value || read_reals(l.value, v, 3) != 3) score_parse_error(l.lineno);
   if (!(v[0] < v[1])) {
-    std::fflush(stdout);
-    std::fputs("*** Error in geometry setup: upper bound must be larger than lower bound.\n", stderr);
+    kv_errout("*** Error in geometry setup: upper bound must be larger than lower bound.\n");
     score_parse_error(l.lineno);
   }
   // A bin count is read as a real and truncated; it must be at least 1 and
@@ -56,27 +55,24 @@ void parse_zone(const kv_line& l, Geo& g) {
   const bool bracket = p < s.size() && s[p] == '[';
   if (bracket) ++p;
   skip();
-  long first = 0, last = 0;
-  std::size_t e = 0;
-  if (!score_read_int(s, p, first, e)) score_parse_error(l.lineno);
-  p = e;
+  std::int32_t first = 0, last = 0;
+  if (!score_read_int32(s, p, first)) score_parse_error(l.lineno);
   skip();
   if (p < s.size() && s[p] == ':') {
     ++p;
     skip();
-    if (!score_read_int(s, p, last, e)) score_parse_error(l.lineno);
-    g.zmin = static_cast<std::int32_t>(first);
-    g.zmax = static_cast<std::int32_t>(last);
+    if (!score_read_int32(s, p, last)) score_parse_error(l.lineno);
+    g.zmin = first;
+    g.zmax = last;
     score_trace("%i: GEO PARSED ZONE (range): '%i %i'\n", l.lineno, g.zmin, g.zmax);
   } else {
-    g.zmin = g.zmax = static_cast<std::int32_t>(first);
+    g.zmin = g.zmax = first;
     score_trace("%i: GEO PARSED ZONE (single): '%i'\n", l.lineno, g.zmin);
   }
 }
 
 [[noreturn]] void setup_error(const char* fmt, unsigned long v) {
-  std::fflush(stdout);
-  std::fprintf(stderr, fmt, v);
+  kv_errout(fmt, v);
   kv_exit(78);
 }
 
@@ -123,14 +119,14 @@ void geo_parse(kv_file& f, Geo& g, std::uint32_t number) {
       parse_axis(l, g, 2, "Z");
     } else if (score_iequal(k, "orientation")) {
       double v[2];
-      if (!l.has_value || score_read_reals(l.value, v, 2) != 2) score_parse_error(l.lineno);
+      if (!l.has_value || read_reals(l.value, v, 2) != 2) score_parse_error(l.lineno);
       g.theta = v[0];
       g.phi = v[1];
       score_trace("%i: GEO ORIENTATION Z: theta = %f   phi = %f [deg]\n", l.lineno, v[0], v[1]);
     } else if (score_iequal(k, "point") || score_iequal(k, "vector")) {
       const bool point = score_iequal(k, "point");
       double v[3];
-      if (!l.has_value || score_read_reals(l.value, v, 3) != 3) score_parse_error(l.lineno);
+      if (!l.has_value || read_reals(l.value, v, 3) != 3) score_parse_error(l.lineno);
       double* dst = point ? g.lower : g.upper;
       for (int i = 0; i < 3; ++i) dst[i] = v[i];
       score_trace(point ? "%i: GEO POINT: %f %f %f\n" : "%i: GEO VECTOR: %f %f %f\n", l.lineno,
@@ -139,7 +135,7 @@ void geo_parse(kv_file& f, Geo& g, std::uint32_t number) {
       parse_zone(l, g);
     } else if (score_iequal(k, "volume")) {
       double v;
-      if (!l.has_value || score_read_reals(l.value, &v, 1) != 1) score_parse_error(l.lineno);
+      if (!l.has_value || read_reals(l.value, &v, 1) != 1) score_parse_error(l.lineno);
       if (v != 0) g.ivolume = 1.0 / v;
       score_trace("%i: GEO PARSED VOLUME: %f cm^3\n", l.lineno, v);
     }
@@ -224,8 +220,7 @@ double kv_score_geometry_get_volume(const Geo& g, std::uint64_t bin) {
     case GEO_ALL:
       return g.ivol.empty() ? 0 : g.ivol[0];
     default:
-      std::fflush(stdout);
-      std::fprintf(stderr, "*** Error: kv_score_geometry_get_volume() unkown geometry type %i.\n",
+      kv_errout("*** Error: kv_score_geometry_get_volume() unkown geometry type %i.\n",
                    g.type);
       kv_exit(70);
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/messages.h"
+#include "common/printf_writer.h"
 #include "scoring/score_api.h"
 #include "scoring/score_transform.h"
 
@@ -13,9 +14,9 @@ namespace kv {
 namespace {
 
 inline void list_overflow(const char* msg, const ScrStep& s) {
-  std::printf("%s", msg);
+  kv_out("%s", msg);
   print_step(s);
-  std::fflush(stdout);
+  kv_out_flush();
   kv_exit(70);
 }
 
@@ -236,11 +237,11 @@ int kv_jacobs_cyl(Geo& g, const ScrStep& s) {
   auto append = [&](double len) {
     if (ir < 0 || ir >= nr || iz < 0 || iz >= nz) return;
     if (m >= j.capacity) {
-      std::printf("Error in kv_jacobs_cyl(): index out of bounds.\n");
+      kv_out("Error in kv_jacobs_cyl(): index out of bounds.\n");
       print_step(s);
-      std::printf("n, ir, iz: %lu %lu %lu\n", static_cast<unsigned long>(m),
+      kv_out("n, ir, iz: %lu %lu %lu\n", static_cast<unsigned long>(m),
                   static_cast<unsigned long>(ir), static_cast<unsigned long>(iz));
-      std::fflush(stdout);
+      kv_out_flush();
       kv_exit(70);
     }
     j.bins[m] = static_cast<std::uint64_t>(iz * nr + ir);

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "control/log.h"
+#include "common/messages.h"
+#include "common/printf_writer.h"
 #include "scoring/score_api.h"
 #include "scoring/score_bdo.h"
 #include "scoring/score_txt.h"
@@ -91,7 +92,7 @@ void save_estimator(Est& e, std::uint64_t nprim) {
   std::string tmp;
   std::FILE* fp = make_temp(e.dir, tmp);
   if (!e.zip) {
-    std::printf("   Saving estimator to '%s'\n", path.c_str());
+    kv_out("   Saving estimator to '%s'\n", path.c_str());
     write_body(fp, e, nprim);
     finish(fp, tmp, path);
     return;
@@ -99,7 +100,7 @@ void save_estimator(Est& e, std::uint64_t nprim) {
   write_body(fp, e, nprim);
   std::fflush(fp);
   std::rewind(fp);
-  std::printf("   Saving zipped estimator to '%s'\n", path.c_str());
+  kv_out("   Saving zipped estimator to '%s'\n", path.c_str());
   std::string ztmp;
   std::FILE* zf = make_temp(e.dir, ztmp);
   kv_file_compress(fp, zf);

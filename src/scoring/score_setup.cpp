@@ -1,9 +1,10 @@
+#include "scoring/score_setup.h"
+
 #include <cstdio>
 #include <new>
 
+#include "common/keyline.h"
 #include "common/messages.h"
-#include "control/log.h"
-#include "control/readline.h"
 #include "scoring/score_api.h"
 #include "scoring/score_util.h"
 

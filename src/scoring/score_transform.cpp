@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/printf_writer.h"
 #include "scoring/score_api.h"
 #include "scoring/score_env.h"
 #include "scoring/score_jacobs.h"
@@ -182,27 +183,27 @@ double probe_rho(double x, double y, double z, int zone) {
 }
 
 void print_step(const ScrStep& s) {
-  std::printf(" x: %.9f             %.9f [cm]\n", s.x0, s.x1);
-  std::printf(" y: %.9f   ----->    %.9f [cm]\n", s.y0, s.y1);
-  std::printf(" z: %.9f             %.9f [cm]\n", s.z0, s.z1);
-  std::printf(" E: %.9f             %.9f [MeV]\n", s.E0, s.E1);
-  std::printf(" length  : %.9f [cm]\n", s.length);
-  std::printf(" delta E : %.9f [MeV]\n", s.dE);
-  std::printf(" rho       : %.9f [g/cm^3]\n", s.rho);
-  std::printf(" medium    : %i \n", s.medium);
-  std::printf(" zone      : %i \n", s.zone);
-  std::printf(" c.system  : %i \n", s.csys);
+  kv_out(" x: %.9f             %.9f [cm]\n", s.x0, s.x1);
+  kv_out(" y: %.9f   ----->    %.9f [cm]\n", s.y0, s.y1);
+  kv_out(" z: %.9f             %.9f [cm]\n", s.z0, s.z1);
+  kv_out(" E: %.9f             %.9f [MeV]\n", s.E0, s.E1);
+  kv_out(" length  : %.9f [cm]\n", s.length);
+  kv_out(" delta E : %.9f [MeV]\n", s.dE);
+  kv_out(" rho       : %.9f [g/cm^3]\n", s.rho);
+  kv_out(" medium    : %i \n", s.medium);
+  kv_out(" zone      : %i \n", s.zone);
+  kv_out(" c.system  : %i \n", s.csys);
 }
 
 void print_point(const ScrPoint& p) {
-  std::printf(" x: %.9f [cm]\n", p.x);
-  std::printf(" y: %.9f [cm]\n", p.y);
-  std::printf(" z: %.9f [cm]\n", p.z);
-  std::printf(" E: %.9f [MeV]\n", p.E);
-  std::printf(" rho       : %.9f [g/cm^3]\n", p.rho);
-  std::printf(" medium    : %i \n", p.medium);
-  std::printf(" zone      : %i \n", p.zone);
-  std::printf(" c.system  : %i \n", p.csys);
+  kv_out(" x: %.9f [cm]\n", p.x);
+  kv_out(" y: %.9f [cm]\n", p.y);
+  kv_out(" z: %.9f [cm]\n", p.z);
+  kv_out(" E: %.9f [MeV]\n", p.E);
+  kv_out(" rho       : %.9f [g/cm^3]\n", p.rho);
+  kv_out(" medium    : %i \n", p.medium);
+  kv_out(" zone      : %i \n", p.zone);
+  kv_out(" c.system  : %i \n", p.csys);
 }
 
 }  // namespace kv

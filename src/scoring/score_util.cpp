@@ -2,14 +2,14 @@
 
 #include <strings.h>
 
-#include <cerrno>
 #include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 
+#include "common/keyline.h"
 #include "common/messages.h"
+#include "common/printf_writer.h"
+#include "control/beam.h"
 #include "control/cmdline.h"
-#include "main/beamdat.h"
 
 namespace kv {
 
@@ -21,44 +21,28 @@ void score_trace(const char* fmt, ...) {
   if (!score_verbose()) return;
   va_list ap;
   va_start(ap, fmt);
-  std::vprintf(fmt, ap);
+  kv_vout(fmt, ap);
   va_end(ap);
 }
 
 void score_parse_error(int lineno) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "Parse error in detect.dat in line %i\n", lineno);
+  kv_errout("Parse error in detect.dat in line %i\n", lineno);
   kv_exit(65);
 }
 
 void score_alloc_error(const char* what) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "Could not allocate memory: %s\n", what);
+  kv_errout("Could not allocate memory: %s\n", what);
   kv_exit(69);
 }
 
 bool score_iequal(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
-int score_read_reals(const std::string& text, double* out, int n) {
-  const char* p = text.c_str();
-  int k = 0;
-  while (k < n) {
-    char* e = nullptr;
-    errno = 0;
-    const double v = std::strtod(p, &e);
-    if (e == p) break;
-    out[k++] = v;
-    p = e;
-  }
-  return k;
-}
-
-bool score_read_int(const std::string& text, std::size_t pos, long& value, std::size_t& end) {
-  const char* s = text.c_str() + pos;
-  char* e = nullptr;
-  value = std::strtol(s, &e, 0);
-  if (e == s) return false;
-  end = pos + static_cast<std::size_t>(e - s);
+bool score_read_int32(const std::string& text, std::size_t& pos, std::int32_t& value) {
+  std::size_t p = pos;
+  long v = 0;
+  if (!scan_int(text, p, v) || v < INT32_MIN || v > INT32_MAX) return false;
+  value = static_cast<std::int32_t>(v);
+  pos = p;
   return true;
 }
 

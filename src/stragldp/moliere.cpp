@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "control/projectile.h"
 #include "random/ranshi.h"
 #include "stragldp/stragl.h"
-#include "transport/partree.h"
 
 namespace kv {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "random/ranshi.h"
 #include "stragldp/stragl.h"
 #include "stragldp/libvav/laninv.h"

@@ -5,7 +5,9 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
+#include "control/history.h"
+#include "control/projectile.h"
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
 #include "scoring/score_api.h"
@@ -13,7 +15,6 @@
 #include "stragldp/moliere.h"
 #include "stragldp/scat.h"
 #include "transport/direction.h"
-#include "transport/partree.h"
 
 namespace kv {
 

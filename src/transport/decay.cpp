@@ -5,6 +5,7 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
+#include "control/particle_codes.h"
 #include "random/ranshi.h"
 #include "transport/direction.h"
 #include "transport/partree.h"
@@ -94,7 +95,7 @@ struct Channel {
 template <int N>
 void decay_channels(float M, const Channel (&ch)[N]) {
   const AgtInp& g = agtinp;
-  const float T = g.kstate == 5 ? g.energy : 0.f;
+  const float T = g.kstate == kStateDecay ? g.energy : 0.f;
   int c = 0;
   if (N > 1) {
     const float u = grn(ixseed);
@@ -102,13 +103,13 @@ void decay_channels(float M, const Channel (&ch)[N]) {
   }
   const Channel& k = ch[c];
   float t[3], ct[3], sf[3], cf[3];
-  if (k.jp[2] == 0) {
+  if (k.jp[2] == kNoParticle) {
     decay2(M, T, g.ct, g.sf, g.cf, k.m[0], k.m[1], t[0], ct[0], sf[0], cf[0], t[1], ct[1], sf[1], cf[1]);
   } else {
     decay3(M, T, g.ct, g.sf, g.cf, k.m[0], k.m[1], k.m[2], t[0], ct[0], sf[0], cf[0], t[1], ct[1], sf[1],
            cf[1], t[2], ct[2], sf[2], cf[2]);
   }
-  for (int i = 0; i < 3 && k.jp[i] != 0; ++i) product(i + 1, t[i], ct[i], sf[i], cf[i], k.jp[i]);
+  for (int i = 0; i < 3 && k.jp[i] != kNoParticle; ++i) product(i + 1, t[i], ct[i], sf[i], cf[i], k.jp[i]);
 }
 
 }  // namespace
@@ -132,56 +133,66 @@ void decay3(const float& M, const float& T, const float& ct, const float& sf, co
 }
 
 void decpim() {
-  static constexpr Channel ch[] = {{1, {15, 20, 0}, {kMmu, 0, 0}}};
+  static constexpr Channel ch[] = {{1, {kMuMinus, kAntiNuMu, kNoParticle}, {kMmu, 0, 0}}};
   decay_channels(kMpi, ch);
 }
 
 void decpip() {
-  static constexpr Channel ch[] = {{1, {16, 19, 0}, {kMmu, 0, 0}}};
+  static constexpr Channel ch[] = {{1, {kMuPlus, kNuMu, kNoParticle}, {kMmu, 0, 0}}};
   decay_channels(kMpi, ch);
 }
 
 void decpi0() {
-  static constexpr Channel ch[] = {{1, {12, 12, 0}, {0, 0, 0}}};
+  static constexpr Channel ch[] = {{1, {kGamma, kGamma, kNoParticle}, {0, 0, 0}}};
   decay_channels(kMpi, ch);
 }
 
 void deckmn() {
   static constexpr Channel ch[] = {
-      {0.635f, {15, 20, 0}, {kMmu, 0, 0}},      {0.847f, {3, 5, 0}, {kMpi, kMpi, 0}},
-      {0.903f, {3, 3, 4}, {kMpi, kMpi, kMpi}},  {0.92f, {3, 5, 5}, {kMpi, kMpi, kMpi}},
-      {0.952f, {15, 20, 5}, {kMmu, 0, kMpi}},   {1, {13, 18, 5}, {kMe, 0, kMpi}}};
+      {0.635f, {kMuMinus, kAntiNuMu, kNoParticle}, {kMmu, 0, 0}},
+      {0.847f, {kPiMinus, kPi0, kNoParticle}, {kMpi, kMpi, 0}},
+      {0.903f, {kPiMinus, kPiMinus, kPiPlus}, {kMpi, kMpi, kMpi}},
+      {0.92f, {kPiMinus, kPi0, kPi0}, {kMpi, kMpi, kMpi}},
+      {0.952f, {kMuMinus, kAntiNuMu, kPi0}, {kMmu, 0, kMpi}},
+      {1, {kElectron, kAntiNuE, kPi0}, {kMe, 0, kMpi}}};
   decay_channels(kMk, ch);
 }
 
 void deckpl() {
   static constexpr Channel ch[] = {
-      {0.635f, {16, 19, 0}, {kMmu, 0, 0}},      {0.847f, {4, 5, 0}, {kMpi, kMpi, 0}},
-      {0.903f, {4, 4, 3}, {kMpi, kMpi, kMpi}},  {0.92f, {4, 5, 5}, {kMpi, kMpi, kMpi}},
-      {0.952f, {16, 19, 5}, {kMmu, 0, kMpi}},   {1, {14, 17, 5}, {kMe, 0, kMpi}}};
+      {0.635f, {kMuPlus, kNuMu, kNoParticle}, {kMmu, 0, 0}},
+      {0.847f, {kPiPlus, kPi0, kNoParticle}, {kMpi, kMpi, 0}},
+      {0.903f, {kPiPlus, kPiPlus, kPiMinus}, {kMpi, kMpi, kMpi}},
+      {0.92f, {kPiPlus, kPi0, kPi0}, {kMpi, kMpi, kMpi}},
+      {0.952f, {kMuPlus, kNuMu, kPi0}, {kMmu, 0, kMpi}},
+      {1, {kPositron, kNuE, kPi0}, {kMe, 0, kMpi}}};
   decay_channels(kMk, ch);
 }
 
 void deck0l() {
   static constexpr Channel ch[] = {
-      {0.22f, {5, 5, 5}, {kMpi, kMpi, kMpi}},   {0.344f, {4, 3, 5}, {kMpi, kMpi, kMpi}},
-      {0.479f, {4, 15, 20}, {kMpi, kMmu, 0}},   {0.614f, {3, 16, 19}, {kMpi, kMmu, 0}},
-      {0.807f, {4, 13, 18}, {kMpi, kMe, 0}},    {1, {3, 14, 17}, {kMpi, kMe, 0}}};
+      {0.22f, {kPi0, kPi0, kPi0}, {kMpi, kMpi, kMpi}},
+      {0.344f, {kPiPlus, kPiMinus, kPi0}, {kMpi, kMpi, kMpi}},
+      {0.479f, {kPiPlus, kMuMinus, kAntiNuMu}, {kMpi, kMmu, 0}},
+      {0.614f, {kPiMinus, kMuPlus, kNuMu}, {kMpi, kMmu, 0}},
+      {0.807f, {kPiPlus, kElectron, kAntiNuE}, {kMpi, kMe, 0}},
+      {1, {kPiMinus, kPositron, kNuE}, {kMpi, kMe, 0}}};
   decay_channels(kMk, ch);
 }
 
 void deck0s() {
-  static constexpr Channel ch[] = {{0.69f, {4, 3, 0}, {kMpi, kMpi, 0}}, {1, {5, 5, 0}, {kMpi, kMpi, 0}}};
+  static constexpr Channel ch[] = {{0.69f, {kPiPlus, kPiMinus, kNoParticle}, {kMpi, kMpi, 0}},
+                                   {1, {kPi0, kPi0, kNoParticle}, {kMpi, kMpi, 0}}};
   decay_channels(kMk, ch);
 }
 
 void decmum() {
-  static constexpr Channel ch[] = {{1, {13, 18, 19}, {kMe, 0, 0}}};
+  static constexpr Channel ch[] = {{1, {kElectron, kAntiNuE, kNuMu}, {kMe, 0, 0}}};
   decay_channels(kMmu, ch);
 }
 
 void decmup() {
-  static constexpr Channel ch[] = {{1, {14, 17, 20}, {kMe, 0, 0}}};
+  static constexpr Channel ch[] = {{1, {kPositron, kNuE, kAntiNuMu}, {kMe, 0, 0}}};
   decay_channels(kMmu, ch);
 }
 
@@ -198,25 +209,27 @@ void decay1() {
   g.kstate = itree(7, e);
 
   switch (g.jpart) {
-    case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 15: case 16: break;
+    case kPiMinus: case kPiPlus: case kPi0: case kKMinus: case kKPlus: case kK0: case kAntiK0:
+    case kMuMinus: case kMuPlus:
+      break;
     default:
       fmt_into(logmsg, "(' DECAY1 DIAGNOSTIC: INVALID JPART=',I4,', IXINIT=',I12,', NUMTRE=',I6)",
                {g.jpart, IXINIT, NUMTRE});
       kv_err(logmsg.view(), 70);
   }
-  if (g.kstate != 5 && g.kstate != 6) {
+  if (g.kstate != kStateDecay && g.kstate != kStateDecayAtRest) {
     fmt_into(logmsg, "(' DECAY1 DIAGNOSTIC: INVALID KSTATE=',I2,', IXINIT=',I12,', NUMTRE=',I6)",
              {g.kstate, IXINIT, NUMTRE});
     kv_err(logmsg.view(), 70);
   }
   switch (g.jpart) {
-    case 3: return decpim();
-    case 4: return decpip();
-    case 5: return decpi0();
-    case 8: return deckmn();
-    case 9: return deckpl();
-    case 15: return decmum();
-    case 16: return decmup();
+    case kPiMinus: return decpim();
+    case kPiPlus: return decpip();
+    case kPi0: return decpi0();
+    case kKMinus: return deckmn();
+    case kKPlus: return deckpl();
+    case kMuMinus: return decmum();
+    case kMuPlus: return decmup();
     default: break;
   }
   // A neutral kaon decays as K0L or K0S by its flags.

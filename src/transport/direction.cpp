@@ -5,7 +5,7 @@
 #include "common/array.h"
 #include "common/fio.h"
 #include "common/messages.h"
-#include "microdhi/stptab.h"
+#include "control/particle_codes.h"
 #include "random/ranshi.h"
 #include "transport/partree.h"
 
@@ -16,24 +16,6 @@ namespace {
 constexpr float kInvSqrt2 = 0.70710677f;
 
 }  // namespace
-
-double fquint(const double& x, const double* rx, const double* ry, const int& n) {
-  if (n < 3) array_bound_error("rx", 1, 3, 1, n);
-  int i;
-  if (x <= rx[0]) {
-    i = 1;
-  } else if (x >= rx[n - 2]) {
-    i = n - 2;
-  } else {
-    int ihi;
-    searchdp(x, rx, n, i, ihi);
-  }
-  const double x1 = rx[i - 1], x2 = rx[i], x3 = rx[i + 1];
-  const double y1 = ry[i - 1], y2 = ry[i], y3 = ry[i + 1];
-  return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
-         y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
-         y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
-}
 
 void subrotdp(const double& ct0, const double& sp0, const double& cp0, const double& ct1,
               const double& sp1, const double& cp1, double& ct, double& sp, double& cp, double& st) {
@@ -83,17 +65,17 @@ void decarsdp(const double& x, const double& y, const double& z, double& r, doub
 
 double rmass(const int& jpart) {
   switch (jpart) {
-    case 1: case 6: return 939.566;
-    case 2: case 7: return 938.272;
-    case 3: case 4: return 139.57;
-    case 5: return 134.977;
-    case 8: case 9: return 493.667;
-    case 10: case 11: return 497.614;
-    case 15: case 16: return 105.658;
-    case 21: return 1880.0;
-    case 22: case 23: return 2820.0;
-    case 24: return 3760.0;
-    case 25: return 940.0 * APROJ;
+    case kNeutron: case kAntineutron: return 939.566;
+    case kProton: case kAntiproton: return 938.272;
+    case kPiMinus: case kPiPlus: return 139.57;
+    case kPi0: return 134.977;
+    case kKMinus: case kKPlus: return 493.667;
+    case kK0: case kAntiK0: return 497.614;
+    case kMuMinus: case kMuPlus: return 105.658;
+    case kDeuteron: return 1880.0;
+    case kTriton: case kHelium3: return 2820.0;
+    case kAlpha: return 3760.0;
+    case kHeavyIon: return 940.0 * APROJ;
     default: break;
   }
   fmt_into(logmsg, "(' RMASS: Unrecognized type of projectile, JPART=',I3)", {jpart});
@@ -101,13 +83,9 @@ double rmass(const int& jpart) {
 }
 
 double rcharge(const int& jpart) {
-  switch (jpart) {
-    case 2: case 4: case 9: case 14: case 16: case 21: case 22: return 1.0;
-    case 3: case 7: case 8: case 13: case 15: return -1.0;
-    case 23: case 24: return 2.0;
-    case 25: return ZPROJ;
-    default: return 0.0;
-  }
+  if (jpart == kHeavyIon) return ZPROJ;
+  if (jpart < kNoParticle || jpart > kNTypes) return 0.0;
+  return particle_az(jpart).z;
 }
 
 void subrot(const float& ct0, const float& sp0, const float& cp0, const float& ct1, const float& sp1,

@@ -8,11 +8,10 @@
 // decars draws a random direction for a null vector.
 #pragma once
 
-namespace kv {
+// fquint, which the table readers of transport use, is in common/interp.h.
+#include "common/interp.h"
 
-// Quadratic through three points of the table (rx ascending, n >= 3) around
-// x, evaluated at x; extrapolates outside the table.
-double fquint(const double& x, const double* rx, const double* ry, const int& n);
+namespace kv {
 
 // Direction 1, given in the frame of direction 0, in the laboratory frame.
 void subrotdp(const double& ct0, const double& sp0, const double& cp0, const double& ct1,

@@ -3,15 +3,16 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "common/reentry.h"
+#include "control/particle_codes.h"
 #include "elscathi/elscat.h"
-#include "main/inspar.h"
-#include "nexum08/react.h"
 #include "random/ranshi.h"
 #include "transport/decay.h"
+#include "transport/nuclear.h"
 #include "transport/partree.h"
 #include "transport/prepar.h"
 #include "transport/range.h"
 #include "transport/send.h"
+#include "transport/source.h"
 
 namespace kv {
 
@@ -67,22 +68,23 @@ void gentre(const int& ntree) {
       }
       int kstate = itree(7, t.LINE2 + 1);
       bool products = false;  // products to send; otherwise close the flight
-      if (kstate == 7 || kstate == 3 || kstate == 4) {
-        if (kstate == 7) t.NCUT += 1;
-        else if (kstate == 3) t.NLEFT += 1;
+      if (kstate == kStateCutoff || kstate == kStateLeft || kstate == kStateStopped) {
+        if (kstate == kStateCutoff) t.NCUT += 1;
+        else if (kstate == kStateLeft) t.NLEFT += 1;
         else t.NSTOP += 1;
-      } else if (kstate == 5 || kstate == 6) {
+      } else if (kstate == kStateDecay || kstate == kStateDecayAtRest) {
         t.NDECAY += 1;
         decay1();
         products = true;
-      } else if (kstate <= 2) {
+      } else if (kstate <= kStateCapture) {
+        // A collision point or a capture: the target and the kind are drawn.
         prepar();
         kstate = itree(7, t.LINE2 + 1);
-        if (kstate == 6) {
+        if (kstate == kCollDecayAtRest) {
           t.NDECAY += 1;
           decay1();
           products = true;
-        } else if (kstate == 2) {
+        } else if (kstate == kCollNuclear) {
           t.NREAC += 1;
           react(st);
           if (ierrev == 1) {

@@ -6,6 +6,7 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "common/reentry.h"
+#include "control/particle_codes.h"
 #include "transport/send.h"
 
 namespace kv {
@@ -83,7 +84,7 @@ void takpar(int& status) {
   if (t.LINE2 <= t.NSCAN) return;
   int j = t.NSCAN;
   for (; j <= t.LINE2 - 1; ++j)
-    if (itree(1, j) != 0 && itree(6, j) == -1) break;
+    if (itree(1, j) != kNoParticle && itree(6, j) == -1) break;
   if (j > t.LINE2 - 1) return;
   const int L = t.LINE2;
   for (int w = 1; w <= 15; ++w) tree(w, L) = tree(w, j);

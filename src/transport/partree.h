@@ -4,6 +4,8 @@
 #pragma once
 
 #include "common/array.h"
+#include "control/history.h"
+#include "control/projectile.h"
 
 namespace kv {
 
@@ -14,10 +16,18 @@ inline constexpr int kSteprLines = 5000;
 
 // partree: every flown particle's start and end-of-flight lines, products
 // waiting to be flown and residual nuclei; line 1 is the header.
+// A tree line: 1-3 position x, y, z (cm); 4 cos theta, 5 sin phi, 6 cos phi
+// of the flight direction; 7 kinetic energy (MeV, per nucleon for the ions,
+// JPART 21-25); 8 statistical weight; 9 zone; 10-11 long- and short-lived
+// flags of a neutral kaon; 14-15 mass and charge number of a heavy ion.
+// An itree line: 1 JPART (kNoParticle on a residual-nucleus line); 2 history;
+// 3 branch; 4 parent's branch; 5 generation; 6 mark (-1 waiting, 0 current,
+// 1 end-of-flight line); 7 KSTATE (control/particle_codes.h).
 inline Arr<"tree", float, 15, kTreeLines> tree;
 inline Arr<"itree", int, 7, kTreeLines> itree;
 
-// Side stores, 13 reals and 7 integers per entry, entry 1 the header.
+// Side stores, 13 reals and 7 integers per entry in the layout of a tree
+// line (energies as there), entry 1 the header.
 inline Arr<"sourn", float, 13, 5000> sourn;
 inline Arr<"isourn", int, 7, 5000> isourn;
 inline Arr<"sourg", float, 13, 1000> sourg;
@@ -35,8 +45,9 @@ inline Arr<"isnumu", int, 7, 100> isnumu;
 inline Arr<"sanum", float, 13, 100> sanum;
 inline Arr<"isanum", int, 7, 100> isanum;
 
-// The step list of every flight of the history: S, X, Y, Z, E and JPART,
-// history, branch, step number, medium, zone.
+// The step list of every flight of the history: step length S, end point X,
+// Y, Z and kinetic energy E (MeV, per nucleon for the ions, JPART 21-25);
+// JPART, history, branch, step number, medium, zone.
 inline Arr<"tran", double, 5, kStepLines> tran;
 inline Arr<"itran", int, 6, kStepLines> itran;
 
@@ -63,6 +74,9 @@ struct TreeCtl {
   int NANUE = 0;
   int NNUMU = 0;
   int NANUM = 0;
+  // A step line: 1 step number, 2 medium, 3 zone, 4 step length, 5 JPART,
+  // 6-8 end point, 9 kinetic energy (MeV, per nucleon for the ions, JPART
+  // 21-25).
   Arr<"stepr", double, 9, kSteprLines> stepr;
 };
 inline TreeCtl treectl;
@@ -70,29 +84,6 @@ inline TreeCtl treectl;
 // The particle being transported, in the layout of a tree line.
 inline Arr<"wp", float, 15> wp;
 inline Arr<"iwp", int, 7> iwp;
-
-// Mass and charge number of the ion for which every heavy-ion quantity is
-// computed (stopping powers, cross sections, the heavy-ion slot).
-inline float APROJ = 0.f;
-inline float ZPROJ = 0.f;
-
-// Nucleon count that turns an energy per nucleon into the particle's kinetic
-// energy: 2 deuteron, 3 triton and He-3, 4 alpha, APROJ for a heavy ion, 1
-// otherwise.
-inline double nucleons(int jpart) {
-  switch (jpart) {
-    case 21: return 2.0;
-    case 22: case 23: return 3.0;
-    case 24: return 4.0;
-    case 25: return APROJ;
-    default: return 1.0;
-  }
-}
-
-// The run's seed and the history number, printed by every per-history
-// diagnostic so that a failing history can be replayed.
-inline int IXINIT = 0;
-inline int NUMTRE = 0;
 
 void clear();
 void establ();

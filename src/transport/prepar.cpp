@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "common/array.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
+#include "control/particle_codes.h"
 #include "microdhi/crosec.h"
 #include "microdhi/medcom.h"
 #include "microdhi/molecule.h"
@@ -15,7 +16,7 @@ namespace kv {
 
 namespace {
 
-int row_of(int j, int med) { return static_cast<int>(medcom.elmix(kElNcl, j, med)); }
+int row_of(int j, int med) { return static_cast<int>(media().elmix(kElNcl, j, med)); }
 
 // Element j of medium med drawn with the weights w(1..n): the first whose
 // cumulative weight reaches r times the last one (the last element when none
@@ -33,8 +34,8 @@ int choose(const float* w, int n, int med) {
 // The weight of element j in a capture at rest without molecular
 // structure: concentration times Z^(1/3) ln(0.57 Z).
 double atomic_weight(int j, int med) {
-  const double z = medcom.elmix(kElZ, j, med);
-  return medcom.elmix(kElConc, j, med) * std::pow(z, static_cast<double>(1.f / 3.f)) *
+  const double z = media().elmix(kElZ, j, med);
+  return media().elmix(kElConc, j, med) * std::pow(z, static_cast<double>(1.f / 3.f)) *
          std::log(static_cast<double>(0.57f) * z);
 }
 
@@ -42,21 +43,21 @@ double atomic_weight(int j, int med) {
 // K- or antiproton.
 void capture_weights(int jpart, int med, int n, float* w) {
   auto z_law = [&] {
-    for (int j = 1; j <= n; ++j) w[j - 1] = medcom.elmix(kElConc, j, med) * medcom.elmix(kElZ, j, med);
+    for (int j = 1; j <= n; ++j) w[j - 1] = media().elmix(kElConc, j, med) * media().elmix(kElZ, j, med);
   };
   if (beamopts.APCORR != 1) return z_law();
-  const int h = molval.ihyd(med);
+  const int h = molecules().ihyd(med);
   if (h == 0) {
     for (int j = 1; j <= n; ++j) w[j - 1] = static_cast<float>(atomic_weight(j, med));
     return;
   }
-  const double g = jpart == 3 ? static_cast<double>(0.9f) : jpart == 8 ? static_cast<double>(0.7f) : 0.0;
+  const double g = jpart == kPiMinus ? static_cast<double>(0.9f) : jpart == kKMinus ? static_cast<double>(0.7f) : 0.0;
   // Without molecule data (tissue media, compositions too large for a
   // molecule) the hydrogen share is undefined: the Z law holds there.
   if (n == 2) {
     const int o = h == 1 ? 2 : 1;
-    const double nh = molval.m1(h, med), no = molval.m1(o, med);
-    const double zo = medcom.elmix(kElZ, o, med);
+    const double nh = molecules().m1(h, med), no = molecules().m1(o, med);
+    const double zo = media().elmix(kElZ, o, med);
     const double den = zo * zo * (no * zo + nh);
     if (!(nh > 0 && den > 0)) return z_law();
     const double ph = 13 * (1 - g) * nh / den;
@@ -64,8 +65,8 @@ void capture_weights(int jpart, int med, int n, float* w) {
     w[o - 1] = static_cast<float>(1 - ph);
     return;
   }
-  if (!(molval.nelec(med) > 0)) return z_law();
-  const double ph = 13 * (1 - g) * molval.x(med) / molval.nelec(med);
+  if (!(molecules().nelec(med) > 0)) return z_law();
+  const double ph = 13 * (1 - g) * molecules().x(med) / molecules().nelec(med);
   double sum = 0;
   for (int j = 1; j <= n; ++j) {
     if (j == h) continue;
@@ -90,22 +91,20 @@ void prepar() {
   g.jpart = itree(1, e);
   g.kstate = itree(7, e);
   const int med = itran(5, treectl.NSTRAN - 1);
-  const int n = medcom.nelemd(2, med);
+  const int n = media().nelemd(2, med);
   if (n < 1 || n > kMaxElem) array_bound_error("elmix", 2, n, 1, kMaxElem);
 
+  // Nucleons of the projectile (the tree holds energies per nucleon for the
+  // ions).
   float f = 1;
-  switch (g.jpart) {
-    case 21: f = 2; break;
-    case 22: case 23: f = 3; break;
-    case 24: f = 4; break;
-    case 25: f = tree(14, e); break;
-    default: break;
-  }
+  if (is_light_ion(g.jpart)) f = static_cast<float>(particle_az(g.jpart).a);
+  else if (g.jpart == kHeavyIon) f = tree(14, e);
 
   float w[kMaxElem];
   int nuclid = 0;
-  int kstate = 2;
-  const bool at_rest = (g.jpart == 3 || g.jpart == 7 || g.jpart == 8) && g.kstate == 2;
+  int kstate = kCollNuclear;
+  const bool at_rest =
+      (g.jpart == kPiMinus || g.jpart == kAntiproton || g.jpart == kKMinus) && g.kstate == kStateCapture;
   if (!at_rest) {
     const float t = f * g.energy;
     if (n == 1) {
@@ -114,14 +113,14 @@ void prepar() {
       for (int j = 1; j <= n; ++j) {
         float tot = 0, inel = 0;
         microd(g.jpart, t, row_of(j, med), tot, inel);
-        w[j - 1] = medcom.elmix(kElConc, j, med) * tot;
+        w[j - 1] = media().elmix(kElConc, j, med) * tot;
       }
       nuclid = choose(w, n, med);
     }
     if (nuclid != 1) {
       float tot = 0, inel = 0;
       microd(g.jpart, t, nuclid, tot, inel);
-      kstate = inel / tot >= grn(ixseed) ? 2 : 1;
+      kstate = inel / tot >= grn(ixseed) ? kCollNuclear : kCollElastic;
     }
   } else {
     g.energy = 1.0f;
@@ -132,7 +131,7 @@ void prepar() {
       nuclid = choose(w, n, med);
     }
     // A pi- or K- captured by hydrogen decays at rest instead.
-    if ((g.jpart == 3 || g.jpart == 8) && nuclid == 1) kstate = 6;
+    if ((g.jpart == kPiMinus || g.jpart == kKMinus) && nuclid == 1) kstate = kCollDecayAtRest;
   }
   g.element = nuclid;
   g.kstate = kstate;

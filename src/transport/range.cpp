@@ -5,21 +5,22 @@
 
 #include "common/fio.h"
 #include "common/messages.h"
+#include "common/reentry.h"
+#include "control/beam.h"
+#include "control/cutoffs.h"
+#include "control/particle_codes.h"
 #include "gemca/gtrack.h"
 #include "gemca/gzpoint.h"
-#include "main/beamdat.h"
-#include "main/cutoff.h"
 #include "microdhi/crosec.h"
 #include "microdhi/medcom.h"
 #include "microdhi/slots.h"
 #include "microdhi/stptab.h"
 #include "random/ranshi.h"
 #include "rifi/rifi.h"
-#include "scoring/score_api.h"
 #include "stragldp/stragl.h"
-#include "common/reentry.h"
 #include "transport/direction.h"
 #include "transport/partree.h"
+#include "transport/scoring_hooks.h"
 
 namespace kv {
 
@@ -52,17 +53,18 @@ void step_line(int line, int nst, int med, int zone, double s, int jpart, double
   stepr_used = std::max(stepr_used, line);
 }
 
-// Nucleon and charge numbers of the particle by type.
+// Nucleon and charge numbers of the particle by type: a nucleon or light ion
+// from the particle table, a heavy ion from its tree line; any other type
+// counts one nucleon and leaves the charge number as it was.
 void set_projectile(int jpart, int line) {
-  switch (jpart) {
-    case 1: APROJ = 1; ZPROJ = 0; break;
-    case 2: APROJ = 1; ZPROJ = 1; break;
-    case 21: APROJ = 2; ZPROJ = 1; break;
-    case 22: APROJ = 3; ZPROJ = 1; break;
-    case 23: APROJ = 3; ZPROJ = 2; break;
-    case 24: APROJ = 4; ZPROJ = 2; break;
-    case 25: APROJ = tree(14, line); ZPROJ = tree(15, line); break;
-    default: APROJ = 1; break;
+  if (jpart == kHeavyIon) {
+    APROJ = tree(14, line);
+    ZPROJ = tree(15, line);
+  } else if (jpart == kNeutron || jpart == kProton || is_light_ion(jpart)) {
+    APROJ = static_cast<float>(particle_az(jpart).a);
+    ZPROJ = static_cast<float>(particle_az(jpart).z);
+  } else {
+    APROJ = 1;
   }
 }
 
@@ -70,12 +72,12 @@ void set_projectile(int jpart, int line) {
 // default gives 7; a stopped pi-, antiproton or K- is captured (2), a stopped
 // pi+, K+ or muon decays at rest (6).
 int cutoff_rule(int jpart, int kstate) {
-  if (tminus(jpart) > tminus_default(jpart)) return 7;
-  if (kstate != 4) return kstate;
+  if (tminus(jpart) > tminus_default(jpart)) return kStateCutoff;
+  if (kstate != kStateStopped) return kstate;
   switch (jpart) {
-    case 3: case 7: case 8: return 2;
-    case 4: case 9: case 15: case 16: return 6;
-    default: return 4;
+    case kPiMinus: case kAntiproton: case kKMinus: return kStateCapture;
+    case kPiPlus: case kKPlus: case kMuMinus: case kMuPlus: return kStateDecayAtRest;
+    default: return kStateStopped;
   }
 }
 
@@ -163,7 +165,7 @@ void charged_step(Flight& f, double dist) {
   // Nothing bounds the chord within the geometry's reach.
   if (f.SPRIM == 0.0) f.SPRIM = ginf;
   passz(f.OPTREM, f.jpart, f.T, f.ECUT, med, f.SPRIM, f.TOUT, f.R, f.KSTATE);
-  stragl_real(tcut, f.KSTATE != 0 ? f.SPRIM : f.R, saved);
+  stragl_real(tcut, f.KSTATE != kStateCollision ? f.SPRIM : f.R, saved);
   muldi2();
   const StrOut& o = strout;
   f.TOUT = o.TOUT;
@@ -173,11 +175,11 @@ void charged_step(Flight& f, double dist) {
     // the boundary, the particle still goes the walk's advance, so that it
     // stands on the boundary for the zone change.
     adv = f.R;
-    if (f.KSTATE == 4) f.R = adv = o.zp;
-    if (f.KSTATE != 0) f.KSTATE = 3;
+    if (f.KSTATE == kStateStopped) f.R = adv = o.zp;
+    if (f.KSTATE != kStateCollision) f.KSTATE = kStateLeft;
   } else {
     adv = o.zp;
-    f.KSTATE = 4;
+    f.KSTATE = kStateStopped;
   }
   g.X += adv * msdir.dir(4);
   g.Y += adv * msdir.dir(5);
@@ -185,31 +187,32 @@ void charged_step(Flight& f, double dist) {
   g.CX = msdir.dir(7);
   g.CY = msdir.dir(8);
   g.CZ = msdir.dir(9);
-  if (f.KSTATE == 4) f.KSTATE = cutoff_rule(f.jpart, 4);
+  if (f.KSTATE == kStateStopped) f.KSTATE = cutoff_rule(f.jpart, kStateStopped);
 }
 
 // A column of a table at energy e, and the energy at which the column
 // reaches the value v, both at the density factor d: three-point
 // interpolation around the bracketing pair (the last three points at the
 // top of the grid).
-double column_at(const double* col, double e, double d) { return fquint(e, stptab.tr.data(), col, kNTr) / d; }
-double energy_at(const double* col, double v, double d) { return fquint(v * d, col, stptab.tr.data(), kNTr); }
+double column_at(const double* col, double e, double d) { return fquint(e, stp_tables().tr.data(), col, kNTr) / d; }
+double energy_at(const double* col, double v, double d) { return fquint(v * d, col, stp_tables().tr.data(), kNTr); }
 
 }  // namespace
 
 void passz(float& optrem, const int& jpart, const double& t, const float& tcut, const int& med,
            const double& sprim, double& tout, double& r, int& kstate) {
-  const double d = med == kNoMaterial ? 1.0 : gzrhocurpos() / static_cast<double>(medcom.rhomed(med));
+  const double d = med == kNoMaterial ? 1.0 : gzrhocurpos() / static_cast<double>(media().rhomed(med));
   const int slot = lpartz(jpart);
   if (slot < 0) kv_err(fmt("(' PASSZ DIAGNOSTIC: INVALID JPART=',I3)", {jpart}), 70);
   if (med == kNoMaterial) {
     tout = t;
     r = sprim;
-    kstate = 3;
+    kstate = kStateLeft;
     return;
   }
-  const double* ran = &stptab.ranmac(1, slot, med);
-  const double* opt = &stptab.optmac(1, slot, med);
+  const StpTab& tab = stp_tables();
+  const double* ran = &tab.ranmac(1, slot, med);
+  const double* opt = &tab.optmac(1, slot, med);
   const double rt = column_at(ran, t, d);
   r = rt - column_at(ran, tcut, d);
   if (r > sprim) {
@@ -218,17 +221,17 @@ void passz(float& optrem, const int& jpart, const double& t, const float& tcut, 
   } else {
     tout = tcut;
   }
-  const bool muon = jpart == 15 || jpart == 16;
+  const bool muon = is_muon(jpart);
   const double ot = muon ? 0.0 : column_at(opt, t, d);
   const double depth = muon ? 0.0 : ot - column_at(opt, tout, d);
   if (depth > optrem) {
-    kstate = 0;
+    kstate = kStateCollision;
     tout = energy_at(opt, ot - optrem, d);
     r = rt - column_at(ran, tout, d);
   } else if (sprim > r) {
-    kstate = 4;
+    kstate = kStateStopped;
   } else {
-    kstate = 3;
+    kstate = kStateLeft;
     optrem = static_cast<float>(optrem - depth);
   }
 }
@@ -238,13 +241,13 @@ void passn(float& optrem, const int& jpart, const double& t, const int& med, con
   if (med == 0 || med == kNoMaterial) {
     tout = t;
     r = sprim;
-    kstate = 3;
+    kstate = kStateLeft;
     return;
   }
   const float e = static_cast<float>(t);
   float sigma;
-  if (jpart == 10 || jpart == 11)
-    sigma = 0.5f * (macros(10, e, med) + macros(11, e, med));
+  if (is_neutral_kaon(jpart))
+    sigma = 0.5f * (macros(kK0, e, med) + macros(kAntiK0, e, med));
   else
     sigma = macros(jpart, e, med);
   tout = t;
@@ -253,23 +256,23 @@ void passn(float& optrem, const int& jpart, const double& t, const int& med, con
   const float x = sigma > 0.f ? optrem / sigma : HUGE_VALF;
   if (x > sprim) {
     r = sprim;
-    kstate = 3;
+    kstate = kStateLeft;
     optrem = static_cast<float>(optrem - sprim * sigma);
   } else {
     r = x;
-    kstate = 0;
+    kstate = kStateCollision;
   }
 }
 
 void passphot(float&, const int& jpart, const double& t, const float&, const int&, const double& sprim,
               double& tout, double& r, int& kstate) {
-  if (jpart != 12) {
+  if (jpart != kGamma) {
     kv_warn(fmt_free({"Photon transport of non-photon:", jpart}));
     return;
   }
   tout = t;
   r = sprim;
-  kstate = 3;
+  kstate = kStateLeft;
 }
 
 void range(int& restart) {
@@ -303,18 +306,18 @@ void range(int& restart) {
              78);
     kv_warn("Discarding particle in undefined zone, at " + where(g));
     ++rangerun.nlost;
-    f.KSTATE = 3;
+    f.KSTATE = kStateLeft;
     end_of_flight(f, line2);
     return;
   }
   g.nmedc = gzmed(f.zone);
   if (g.nmedc == 0) {
-    f.KSTATE = 3;
+    f.KSTATE = kStateLeft;
     end_of_flight(f, line2);
     return;
   }
 
-  const bool kaon0 = f.jpart == 10 || f.jpart == 11;
+  const bool kaon0 = is_neutral_kaon(f.jpart);
   if (kaon0) {
     f.klong = static_cast<int>(tree(10, line2));
     f.kshort = static_cast<int>(tree(11, line2));
@@ -327,16 +330,16 @@ void range(int& restart) {
   }
   step_line(1, 0, 0, f.zone, 0.0, f.jpart, f.T);
 
-  const bool photon = f.jpart == 12 && beamopts.EMTRANS != 0;
-  if ((f.jpart == 12 && !photon) || f.jpart == 13 || f.jpart == 14 || (f.jpart >= 17 && f.jpart <= 20))
+  const bool photon = f.jpart == kGamma && beamopts.EMTRANS != 0;
+  if ((f.jpart == kGamma && !photon) || f.jpart == kElectron || f.jpart == kPositron || is_neutrino(f.jpart))
     kv_err(fmt("(' RANGE DIAGNOSTIC: ABNORMAL JPART=',I3,'  IN NTREE=',I6)", {f.jpart, treectl.NTREE}), 70);
-  if (f.jpart == 5) {
-    step_line(2, 1, g.nmedc, f.zone, 0.0, 5, f.T);
+  if (f.jpart == kPi0) {
+    step_line(2, 1, g.nmedc, f.zone, 0.0, kPi0, f.T);
     treectl.stepr(2, 1) = 1;
-    end_as_start(line2, 5);
+    end_as_start(line2, kStateDecay);
     return;
   }
-  if (f.jpart == 25) {
+  if (f.jpart == kHeavyIon) {
     const int zero = 0;
     calmhi(zero);
     if (static_cast<int>(ZPROJ) <= 20)
@@ -346,7 +349,7 @@ void range(int& restart) {
   }
   if (f.T <= f.ECUT) {
     f.R = 0.0;
-    f.KSTATE = cutoff_rule(f.jpart, 4);
+    f.KSTATE = cutoff_rule(f.jpart, kStateStopped);
     step_line(2, 1, g.nmedc, f.zone, 0.0, f.jpart, f.T);
     treectl.stepr(2, 1) = 1;
     end_as_start(line2, f.KSTATE);
@@ -364,7 +367,7 @@ void range(int& restart) {
     } while (r <= 0.f);
     f.dlen = static_cast<float>(-std::log(r) * (std::sqrt((990.0 + f.T) * f.T) / 495.0) * 2.6769);
   }
-  const bool neutral_hadron = f.jpart == 1 || f.jpart == 6 || kaon0;
+  const bool neutral_hadron = f.jpart == kNeutron || f.jpart == kAntineutron || kaon0;
   const double a = APROJ;
 
   for (;;) {
@@ -378,7 +381,7 @@ void range(int& restart) {
     int jrec = f.jpart;
     if (g.nmedc == kNoMaterial || photon || neutral_hadron) {
       if (g.nmedc == kNoMaterial) {
-        f.KSTATE = 3;
+        f.KSTATE = kStateLeft;
         f.R = dist;
         f.TOUT = f.T;
       } else if (photon) {
@@ -397,7 +400,7 @@ void range(int& restart) {
       if (f.kshort == 1) {
         const float after = static_cast<float>(f.before + f.R);
         if (after >= f.dlen) {
-          f.KSTATE = 5;
+          f.KSTATE = kStateDecay;
           f.R = f.dlen - f.before;
           f.before = f.dlen;
         } else {
@@ -405,7 +408,7 @@ void range(int& restart) {
         }
       }
       score_straight(photon ? 0.0 : a, f.T, f.R);
-      if (kaon0 && f.KSTATE == 0) jrec = grn(ixseed) <= 0.5f ? 10 : 11;
+      if (kaon0 && f.KSTATE == kStateCollision) jrec = grn(ixseed) <= 0.5f ? kK0 : kAntiK0;
       g.X += f.R * g.CX;
       g.Y += f.R * g.CY;
       g.Z += f.R * g.CZ;
@@ -413,7 +416,7 @@ void range(int& restart) {
       // A zone whose density is 0 (the CT cube in a zone without material)
       // holds nothing to lose energy in.
       if (!(gzrhocurpos() > 0.f)) {
-        f.KSTATE = 3;
+        f.KSTATE = kStateLeft;
         f.R = dist;
         f.TOUT = f.T;
         score_straight(a, f.T, f.R);
@@ -432,7 +435,7 @@ void range(int& restart) {
     }
     step_line(m + 1, m, g.nmedc, f.zone, f.R, jrec, f.TOUT);
     f.n = m;
-    if (f.KSTATE != 3) break;
+    if (f.KSTATE != kStateLeft) break;
     f.T = f.TOUT;
     if (unbounded && f.R >= ginf) {
       f.zone = 0;
@@ -441,7 +444,7 @@ void range(int& restart) {
     gnextz(f.zone);
     rifi();
     if (f.zone == 0 || g.nmedc == 0) {
-      f.KSTATE = 3;
+      f.KSTATE = kStateLeft;
       break;
     }
   }

@@ -5,9 +5,10 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "common/reentry.h"
+#include "control/beam.h"
+#include "control/cutoffs.h"
+#include "control/particle_codes.h"
 #include "gemca/gtrack.h"
-#include "main/beamdat.h"
-#include "main/cutoff.h"
 #include "transport/direction.h"
 #include "transport/partree.h"
 
@@ -33,7 +34,7 @@ void put_product(R& r, I& iv, int i, int e) {
   iv(1, e) = static_cast<int>(spt(5, i));
   iv(2, e) = itree(2, p);
   iv(3, e) = itree(3, p);
-  iv(5, e) = itree(5, p) + (KSTPAR != 1 ? 1 : 0);
+  iv(5, e) = itree(5, p) + (KSTPAR != kCollElastic ? 1 : 0);
   iv(6, e) = -1;
   iv(7, e) = -1;
 }
@@ -69,16 +70,16 @@ StoreRef store_of(int mode) {
 // The destination of a product: 1 the tree, 2-9 a store, 0 nowhere.
 int route(int i) {
   switch (static_cast<int>(spt(5, i))) {
-    case 1:
+    case kNeutron:
       if (spt(4, i) < kFastNeutron) return 2;
       return beamopts.NEUTRFAST == 1 ? 1 : 0;
-    case 12: return 3;
-    case 13: return 4;
-    case 14: return 5;
-    case 17: return 6;
-    case 18: return 7;
-    case 19: return 8;
-    case 20: return 9;
+    case kGamma: return 3;
+    case kElectron: return 4;
+    case kPositron: return 5;
+    case kNuE: return 6;
+    case kAntiNuE: return 7;
+    case kNuMu: return 8;
+    case kAntiNuMu: return 9;
     default: return 1;
   }
 }
@@ -119,11 +120,11 @@ void sendpr(const int& i, const int& e, const int& mode) {
   put_product(tree, itree, i, e);
   // The tree carries energy per nucleon for the light and heavy ions.
   switch (itree(1, e)) {
-    case 21: tree(7, e) *= 0.5f; break;
-    case 22:
-    case 23: tree(7, e) /= 3.f; break;
-    case 24: tree(7, e) *= 0.25f; break;
-    case 25:
+    case kDeuteron: tree(7, e) *= 0.5f; break;
+    case kTriton:
+    case kHelium3: tree(7, e) /= 3.f; break;
+    case kAlpha: tree(7, e) *= 0.25f; break;
+    case kHeavyIon:
       // Heavy ions come through the residual-nucleus list; one in the
       // products list has no mass number to divide by.
       if (!(tree(14, e) >= 1.f))
@@ -141,10 +142,10 @@ void sendnu(const int& j, const int& l) {
   for (int w = 1; w <= 3; ++w) tree(w + 3, l) = snu(w, j);
   tree(7, l) = j == 1 ? 1.0f : tree(8, p);
   for (int w = 5; w <= 10; ++w) tree(w + 3, l) = snu(w, j);
-  itree(1, l) = 0;
+  itree(1, l) = kNoParticle;
   itree(2, l) = itree(2, p);
   itree(3, l) = itree(3, p);
-  itree(5, l) = itree(5, p) + (KSTPAR != 1 ? 1 : 0);
+  itree(5, l) = itree(5, p) + (KSTPAR != kCollElastic ? 1 : 0);
   itree(6, l) = j == 1 ? 0 : 1;
   itree(7, l) = static_cast<int>(snu(4, j));
 }
@@ -153,7 +154,7 @@ void nucpar(const int& f, const int& g, const int& c, const int& d, int& inserte
   inserted = 0;
   if (g < f) return;
   for (int k = f; k <= g; ++k) {
-    if (itree(1, k) == 0 && itree(6, k) == 1) continue;
+    if (itree(1, k) == kNoParticle && itree(6, k) == 1) continue;
     kv_log(" NUCPAR DIAGNOSTIC: This is not a nucleus.");
     kv_log(fmt("(6X,7I4)",
                {itree(1, k), itree(2, k), itree(3, k), itree(4, k), itree(5, k), itree(6, k), itree(7, k)}));
@@ -168,9 +169,9 @@ void nucpar(const int& f, const int& g, const int& c, const int& d, int& inserte
     const float px = tree(8, k), py = tree(9, k), pz = tree(10, k);
     const float m = 940.f * a;
     const float ta = (std::sqrt(px * px + py * py + pz * pz + m * m) - m) / a;
-    if (!(ta > tminus(25)) || (z > 20.f && !(ta > 1.0f))) continue;
+    if (!(ta > tminus(kHeavyIon)) || (z > 20.f && !(ta > 1.0f))) continue;
     ++converted;
-    itree(1, k) = 25;
+    itree(1, k) = kHeavyIon;
     itree(6, k) = -1;
     itree(7, k) = -1;
     float p, ct, sf, cf;
@@ -199,9 +200,9 @@ void nucpar(const int& f, const int& g, const int& c, const int& d, int& inserte
   if (converted < g - f + 1) {
     // The nuclei that stay come first, in their order.
     for (int k = f; k <= g; ++k) {
-      if (itree(1, k) == 0) continue;
+      if (itree(1, k) == kNoParticle) continue;
       int j = k + 1;
-      while (j <= g && itree(1, j) != 0) ++j;
+      while (j <= g && itree(1, j) != kNoParticle) ++j;
       if (j > g) break;
       swap_lines(k, j);
     }
@@ -229,9 +230,9 @@ void send(int& status) {
   KSTPAR = itree(7, t.LINE2 + 1);
   status = 1;
 
-  if (KSTPAR == 5 || KSTPAR == 6) {
+  if (KSTPAR == kStateDecay || KSTPAR == kCollDecayAtRest) {
     n.KPRINU = 0;
-  } else if (KSTPAR == 1 || KSTPAR == 2) {
+  } else if (KSTPAR == kCollElastic || KSTPAR == kCollNuclear) {
     n.KPRINU = 1;
   } else {
     kv_log(fmt("(' UNRECOGNIZED PARTICLE STATUS IN SUBR. SEND,  KSTATE=',I3)", {KSTPAR}));

@@ -6,7 +6,8 @@
 namespace kv {
 
 // The products of one collision or decay: cos theta, sin phi, cos phi,
-// kinetic energy (MeV, whole particle), JPART (as a real), weight factor.
+// kinetic energy (MeV, the whole particle for every type), JPART (as a real),
+// weight factor.
 // Read up to the first row whose JPART is below 1.
 inline Arr<"spt", float, 6, 400> spt;
 
@@ -18,7 +19,7 @@ inline Arr<"snu", float, 10, 51> snu;
 // The projectile of the current collision or decay.
 struct AgtInp {
   float ct = 0, sf = 0, cf = 0;  // direction: cos theta, sin phi, cos phi
-  float energy = 0;              // MeV (per nucleon for JPART 21-25)
+  float energy = 0;              // kinetic energy (MeV, per nucleon for the ions, JPART 21-25)
   float weight = 0;
   int jpart = 0;
   int element = 0;  // target element: a row of the element table

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "common/byteswap.h"
 #include "common/fio.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/printf_writer.h"
 #include "control/cmdline.h"
 #include "microdhi/medcom.h"
 #include "voxel/ct_tissue.h"
@@ -23,7 +24,7 @@ std::int16_t hu2idx(const std::int16_t& hu) {
   const int h = hu < -1000 ? -1000 : hu > 1600 ? 1600 : hu;
   for (int i = 1; i <= 24; ++i)
     if (ct_sch01(2, i) >= static_cast<float>(h)) return static_cast<std::int16_t>(i);
-  std::printf("%s\n", fmt_free({"HU2IDX:", h, -1}).c_str());
+  kv_out("%s\n", fmt_free({"HU2IDX:", h, -1}).c_str());
   return -1;
 }
 
@@ -143,16 +144,16 @@ void ctread(const std::string& name) {
   const std::string hed = base + ".hed", ctx = base + ".ctx";
   if (hed.size() > kMaxCtName)
     kv_printf_err(74, "CT file name is longer than %zu characters: %s", kMaxCtName, hed.c_str());
-  std::printf("  Loading CT cube requested by VOX card...\n");
-  std::fflush(stdout);
+  kv_out("  Loading CT cube requested by VOX card...\n");
+  kv_out_flush();
   kv_check_file(hed);
-  std::printf("  Parsing %s\n", hed.c_str());
-  std::fflush(stdout);
+  kv_out("  Parsing %s\n", hed.c_str());
+  kv_out_flush();
   parse_header(hed);
   check_header(hed);
 
-  std::printf("  Reading %s\n", ctx.c_str());
-  std::fflush(stdout);
+  kv_out("  Reading %s\n", ctx.c_str());
+  kv_out_flush();
   kv_check_file(ctx);
   const long long n = static_cast<long long>(cthdr.ctdimx) * cthdr.ctdimy * cthdr.ctdimz;
   const long long bytes = n * cthdr.ctnbytes;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/messages.h"
+#include "common/printf_writer.h"
 #include "common/reentry.h"
 #include "gemca/gtables.h"
 #include "voxel/ct.h"
@@ -36,7 +37,7 @@ bool entry_exit(const double p0[3], const double d[3], const double lo[3], const
 }
 
 [[noreturn]] void not_increasing(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
+  kv_errout("%s\n", what);
   kv_exit(70);
 }
 

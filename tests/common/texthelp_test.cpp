@@ -1,4 +1,11 @@
-#include "common/texthelp.h"
+#include "common/angles.h"
+#include "common/byteswap.h"
+#include "common/cards.h"
+#include "common/duration.h"
+#include "common/filename.h"
+#include "common/interp.h"
+#include "common/logbin.h"
+#include "common/textfield.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "control/cmdline.h"
 #include "detect/legacy.h"
 #include "detect/legacy_score.h"
+#include "detect/scorefrag.h"
 #include "transport/partree.h"
 
 namespace kv {

@@ -1,7 +1,14 @@
 // Pinned results of short runs: the same inputs and seed must give the same
-// estimator values, bit for bit. The hashes were taken from the program as it
-// stood before the transport was made faster; any change of a random draw or
-// of a floating-point result shows here.
+// estimator values, bit for bit. Each case pins, per binary estimator file,
+// a hash over the payloads of its numeric records and the sum of its data
+// record; any change of a random draw or of a floating-point result shows
+// here, while the dates in its text records do not.
+//
+// After an intended change of the physics, re-pin in the same commit that
+// makes the change: run test_e2e --gtest_filter='Golden.*', check that the
+// new values are explained by the change (and only by it), copy the hash and
+// the 17-digit sum each failing expectation prints into the tables below, and
+// say in the commit message why they moved.
 #include <gtest/gtest.h>
 
 #include <cinttypes>

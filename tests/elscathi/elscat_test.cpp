@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "control/isotopes.h"
 #include "control/log.h"
-#include "main/isotopes.h"
 #include "random/ranshi.h"
 #include "support/draws.h"
 #include "support/kvtest.h"

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "control/cmdline.h"
 #include "main/beamdat.h"
+#include "main/kv_main.h"
 #include "support/kvtest.h"
 
 namespace kv {
@@ -38,29 +43,60 @@ struct Ventra : ::testing::Test {
   }
 };
 
+// The set-up steps as the log shows them: each by a line it writes, in the
+// order in which the lines appear.
+std::vector<std::string> setup_steps(const std::string& log) {
+  static const std::pair<const char*, const char*> kMarks[] = {
+      {"beamdat", "  Parsing beam.dat...\n"},
+      {"prtlevr", "--- PARAMETERS of the VENTRA hA- and AA-GENERATOR ---\n"},
+      {"geoini", "  Initializing geometry...\n"},
+      {"geocopy", "--- CG-GEOMETRY INPUT FILE ---\n"},
+      {"inmacr2", "--- MEDIA COMPOSITION ---\n"},
+      {"bdprin", "DEFAULT ATOMIC NUMBERS, SYMBOLS, WEIGHTS, DENSITIES\n"},
+      {"calmac", "MACROSCOPICAL CROSS SECTIONS (1/CM) FOR MEDIUM NO. 1\n"},
+      {"roptpr", "Calculating for particle JPART="},
+      {"allions", "Calculating for ion"},
+      {"replacement", "Looking for external replacement stopping power tables...\n"},
+      {"calmhi", "Total Macroscopic cross section (1/cm) for Nucleus"},
+      {"ropthi20", " Ion-Projectile (APROJ,ZPROJ), ZPROJ=1-20,\n"},
+      {"ropthi", " Ion-Projectile (APROJ,ZPROJ), ZPROJ>20,\n"},
+      {"cutoff", "CUTOFF ENERGIES for charged particles transport.\n"},
+      {"kv_score_finalize", "  Estimator 0 : "},
+      {"end", "END OF SETUP\n"},
+  };
+  std::vector<std::pair<std::size_t, std::string>> found;
+  for (const auto& [name, text] : kMarks)
+    if (const std::size_t p = log.find(text); p != std::string::npos) found.emplace_back(p, name);
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  for (const auto& f : found) names.push_back(f.second);
+  return names;
+}
+
 TEST_F(Ventra, SetupRunsItsStepsInOrder) {
   g_stop_at = 0;
   auto c = run({"-n", "0"});
   ASSERT_EQ(c.status, -1) << c.out;
-  const std::vector<std::string> keyword = {"inlevr",  "beamdat", "geoini",   "geocopy",  "inmacr2", "bdprin",
-                                            "calmac",  "roptpr",  "allions",  "replacement", "lnmacr", "clerln",
-                                            "init_ran", "cutoff", "initam",   "initis",   "kv_score_finalize"};
-  EXPECT_EQ(ventra_setup_steps(), keyword);
+  const std::vector<std::string> keyword = {"beamdat", "prtlevr",     "geoini", "geocopy",           "inmacr2",
+                                            "bdprin",  "calmac",      "roptpr", "allions",           "replacement",
+                                            "cutoff",  "kv_score_finalize",     "end"};
+  EXPECT_EQ(setup_steps(kvtest::read_file(dir + "kalvento.log")), keyword);
 
   // A heavy-ion beam builds the ion's tables, from the reference ions up to
-  // Z 20, directly above; a legacy detect.dat is read by its own reader.
+  // Z 20, directly above; a legacy detect.dat is read by its own reader,
+  // which lists no estimators.
   kvtest::write_file(dir + "beam.dat", "HIPROJ 16 8\nJPART0 25\nTMAX0 100 0\n");
   kvtest::write_file(dir + "detect.dat", "* legacy format\n");
   c = run({"-n", "0"});
   ASSERT_EQ(c.status, -1) << c.out;
   std::vector<std::string> ion = keyword;
   ion.insert(ion.begin() + 10, {"calmhi", "ropthi20"});
-  ion.back() = "initdet";
-  EXPECT_EQ(ventra_setup_steps(), ion);
+  ion.erase(ion.end() - 2);
+  EXPECT_EQ(setup_steps(kvtest::read_file(dir + "kalvento.log")), ion);
   kvtest::write_file(dir + "beam.dat", "HIPROJ 56 26\nJPART0 25\nTMAX0 100 0\n");
   c = run({"-n", "0"});
   ASSERT_EQ(c.status, -1) << c.out;
-  EXPECT_EQ(ventra_setup_steps()[11], "ropthi");
+  EXPECT_EQ(setup_steps(kvtest::read_file(dir + "kalvento.log"))[11], "ropthi");
 }
 
 TEST_F(Ventra, InterruptDuringAHistoryCompletesItAndSaves) {

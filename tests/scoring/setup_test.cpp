@@ -142,6 +142,27 @@ TEST_F(Setup, ValueErrors) {
   EXPECT_EQ(t.w->ests[0]->pages[0]->rescale, 0.0);
 }
 
+// Numbers of detect.dat are read whole and within their range: a number
+// with text glued to it, or one too large, is a parse error, not a silent
+// value.
+TEST_F(Setup, NumbersAreReadWhole) {
+  const std::string filter = "Filter\n name f\n z >= ";
+  struct Case {
+    std::string text;
+    int status;
+  } cases[] = {
+      {with_output("quantity dose\n rescale 2.0abc\n"), 65},
+      {with_output("quantity dose\n rescale 2.5\n"), -1},
+      {with_output("quantity dose\n diff1 0 100 5cm\n"), 65},
+      {with_output("quantity dose\n medium 99999999999\n"), 65},
+      {std::string("Geometry zone\n zone [3 : 99999999999]\n") + "Output\n filename a.bdo\n quantity dose\n", 65},
+      {filter + "abc\n" + with_output("quantity dose f\n"), 65},
+      {filter + "6 cm\n" + with_output("quantity dose f\n"), 65},
+      {filter + "6\n" + with_output("quantity dose f\n"), -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_status(c.text), c.status) << c.text;
+}
+
 TEST_F(Setup, GeometryReferencesAndFilterNames) {
   // Geo naming a geometry defined later in the file.
   EXPECT_EQ(read_status("Output\n filename a.bdo\n geo later\n quantity dose\n"

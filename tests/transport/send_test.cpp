@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "control/isotopes.h"
 #include "control/log.h"
 #include "elscathi/elscat.h"
 #include "gemca/geo_cards.h"
 #include "main/beamdat.h"
 #include "main/cutoff.h"
-#include "main/isotopes.h"
 #include "random/ranshi.h"
 #include "support/kvtest.h"
 #include "transport/partree.h"

@@ -10,9 +10,10 @@
 #include "microdhi/medcom.h"
 #include "scoring/score_geo.h"
 #include "scoring/score_transform.h"
+#include "scoring/score_voxel.h"
 #include "support/kvtest.h"
 #include "voxel/ct_files.h"
-#include "voxel/geo_setup_voxel.h"
+#include "voxel/ct_setup.h"
 
 using namespace kv;
 using CtCube = ctfiles::Cube;

@@ -13,7 +13,7 @@
 #include "microdhi/medcom.h"
 #include "support/kvtest.h"
 #include "voxel/ct.h"
-#include "voxel/geo_setup_voxel.h"
+#include "voxel/ct_setup.h"
 
 using namespace kv;
 

@@ -11,10 +11,10 @@
 #include "scoring/score_geo.h"
 #include "scoring/score_jacobs.h"
 #include "scoring/score_transform.h"
+#include "scoring/score_voxel.h"
 #include "support/kvtest.h"
 #include "voxel/ct.h"
 #include "voxel/ct_files.h"
-#include "voxel/geo_setup_voxel.h"
 
 using namespace kv;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/reentry.h"
-#include "main/parlev.h"
+#include "control/params.h"
 #include "nexum08/deexcitation/deex_evap.h"
 #include "nexum08/deexcitation/deex_hot.h"
 #include "nexum08/deexcitation/deex_kin.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "control/log.h"
-#include "control/readline.h"
+#include "common/interp.h"
+#include "common/messages.h"
 #include "scoring/score_util.h"
 
 namespace kv {

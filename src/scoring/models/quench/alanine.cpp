@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "control/log.h"
+#include "common/messages.h"
 
 namespace kv {
 

@@ -1,10 +1,14 @@
-#include "control/readline.h"
+#include "common/keyline.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <climits>
 #include <cstring>
 
-#include "control/log.h"
+#include "common/messages.h"
 
 namespace kv {
 
@@ -13,6 +17,7 @@ namespace {
 constexpr std::size_t kLineMax = 4095;  // characters a line may hold
 
 bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the next line into `line` (newline not kept); the count of bytes
 // read (newline included), 0 at end of file. A line longer than the buffer
@@ -29,6 +34,11 @@ long read_raw(kv_file& f, std::string& line) {
     line.push_back(static_cast<char>(c));
   }
   return count;
+}
+
+std::size_t skip_blanks(std::string_view s, std::size_t p) {
+  while (p < s.size() && blank(s[p])) ++p;
+  return p;
 }
 
 }  // namespace
@@ -130,73 +140,70 @@ void kv_rewind(kv_file& f) {
   if (f.fp) std::rewind(f.fp);
 }
 
-namespace {
-
-template <class T>
-T interpolate(T x, const T* xs, const T* ys, int n, int mode) {
-  if (n < 2) kv_printf_err(70, "kv_interpolate: bad binary_search. This should not happen.\n");
-  if (x < xs[0]) {
-    switch (mode) {
-      case 0: return T(0);
-      case 1: return ys[0];
-      case 255: kv_printf_err(70, "kv_interpolate: lower bound exceeded.\n");
-      default: return ys[0] + (ys[1] - ys[0]) * (x - xs[0]) / (xs[1] - xs[0]);
-    }
+bool scan_real(std::string_view s, std::size_t& pos, double& v) {
+  std::size_t p = skip_blanks(s, pos);
+  const std::size_t start = p;
+  if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+  const std::size_t mant = p;
+  while (p < s.size() && digit(s[p])) ++p;
+  bool digits = p > mant;
+  if (p < s.size() && s[p] == '.') {
+    const std::size_t frac = ++p;
+    while (p < s.size() && digit(s[p])) ++p;
+    digits = digits || p > frac;
   }
-  if (x > xs[n - 1]) {
-    switch (mode) {
-      case 0: return T(0);
-      case 1: return ys[n - 1];
-      case 255: kv_printf_err(70, "kv_interpolate: upper bound exceeded.\n");
-      default:
-        return ys[n - 2] + (ys[n - 1] - ys[n - 2]) * (x - xs[n - 2]) / (xs[n - 1] - xs[n - 2]);
-    }
+  if (!digits) return false;
+  if (p < s.size() && (s[p] == 'e' || s[p] == 'E')) {
+    std::size_t q = p + 1;
+    if (q < s.size() && (s[q] == '+' || s[q] == '-')) ++q;
+    const std::size_t ex = q;
+    while (q < s.size() && digit(s[q])) ++q;
+    if (q > ex) p = q;  // an exponent letter without digits is not part of the number
   }
-  int lo = 0, hi = n - 1;
-  while (hi - lo > 1) {
-    const int mid = (lo + hi) / 2;
-    if (x > xs[mid]) lo = mid;
-    else hi = mid;
-  }
-  return ys[lo] + (ys[lo + 1] - ys[lo]) * (x - xs[lo]) / (xs[lo + 1] - xs[lo]);
+  // from_chars takes no leading plus sign.
+  const std::size_t from = s[start] == '+' ? start + 1 : start;
+  double r = 0;
+  const auto res = std::from_chars(s.data() + from, s.data() + p, r);
+  if (res.ec != std::errc() || res.ptr != s.data() + p) return false;
+  v = r;
+  pos = p;
+  return true;
 }
 
-template <class T>
-int bsearch(T x, const T* xs, int n) {
-  if (n < 2) return -1;
-  int lo = 0, hi = n - 1;
-  while (hi - lo > 1) {
-    const int mid = (lo + hi) / 2;
-    if (x > xs[mid]) lo = mid;
-    else hi = mid;
+bool scan_int(std::string_view s, std::size_t& pos, long& v) {
+  std::size_t p = skip_blanks(s, pos);
+  bool neg = false;
+  if (p < s.size() && (s[p] == '+' || s[p] == '-')) neg = s[p++] == '-';
+  int base = 10;
+  if (p + 1 < s.size() && s[p] == '0' && (s[p + 1] == 'x' || s[p + 1] == 'X') && p + 2 < s.size() &&
+      std::isxdigit(static_cast<unsigned char>(s[p + 2]))) {
+    base = 16;
+    p += 2;
+  } else if (p < s.size() && s[p] == '0') {
+    base = 8;
   }
-  return lo;
+  unsigned long u = 0;
+  const auto res = std::from_chars(s.data() + p, s.data() + s.size(), u, base);
+  if (res.ec != std::errc()) return false;
+  const unsigned long limit = neg ? 0UL - static_cast<unsigned long>(LONG_MIN) : static_cast<unsigned long>(LONG_MAX);
+  if (u > limit) return false;
+  v = neg ? static_cast<long>(0UL - u) : static_cast<long>(u);
+  pos = static_cast<std::size_t>(res.ptr - s.data());
+  return true;
 }
 
-}  // namespace
-
-double kv_interpolate(float x, const float* xs, const float* ys, int n, int mode) {
-  return static_cast<double>(interpolate<float>(x, xs, ys, n, mode));
-}
-double kv_interpolate_d(double x, const double* xs, const double* ys, int n, int mode) {
-  return interpolate<double>(x, xs, ys, n, mode);
-}
-int kv_bsearch(double x, const double* xs, int n) { return bsearch<double>(x, xs, n); }
-int kv_bsearch_f(float x, const float* xs, int n) { return bsearch<float>(x, xs, n); }
-
-int kv_bsearch_any(double x, const double* xx, int n) {
-  // xx points at element 1 of a table numbered 1..n.
-  auto at = [&](int i) { return xx[i - 1]; };
-  const bool ascending = at(n) >= at(1);
-  int lo = 0, hi = n + 1;
-  while (hi - lo > 1) {
-    const int mid = (lo + hi) / 2;
-    if ((x >= at(mid)) == ascending) lo = mid;
-    else hi = mid;
+int read_reals(std::string_view s, double* out, int n, std::size_t* end) {
+  std::size_t p = 0;
+  int k = 0;
+  while (k < n) {
+    std::size_t q = p;
+    double v;
+    if (!scan_real(s, q, v) || (q < s.size() && !blank(s[q]))) break;
+    out[k++] = v;
+    p = q;
   }
-  if (x == at(1)) return 1;
-  if (x == at(n)) return n - 1;
-  return lo;
+  if (end) *end = p;
+  return k;
 }
 
 }  // namespace kv

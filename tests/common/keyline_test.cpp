@@ -1,4 +1,6 @@
-#include "control/readline.h"
+#include "common/bisect.h"
+#include "common/interp.h"
+#include "common/keyline.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,58 @@ TEST(Bsearch, IntervalsAndEnds) {
   EXPECT_EQ(kv_bsearch_any(3, down, 4), 2);
   EXPECT_EQ(kv_bsearch_any(0, xs, 4), 0);
   EXPECT_EQ(kv_bsearch_any(9, xs, 4), 4);
+}
+
+TEST(KeylineNumbers, RealsAreCheckedWholeNumbers) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double v;
+    std::size_t end;
+  } cases[] = {
+      {" 1.5e3 x", true, 1500, 6}, {"+.5", true, 0.5, 3},     {"-2.", true, -2, 3},
+      {"3e", true, 3, 1},          {"7E+2", true, 700, 4},     {"1e999", false, 0, 0},
+      {"inf", false, 0, 0},        {"nan", false, 0, 0},       {"0x10", true, 0, 1},
+      {"", false, 0, 0},           {" - 1", false, 0, 0},      {".", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::size_t pos = 0;
+    double v = -1;
+    EXPECT_EQ(scan_real(c.text, pos, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.v) << c.text;
+      EXPECT_EQ(pos, c.end) << c.text;
+    } else {
+      EXPECT_EQ(pos, 0u) << c.text;
+      EXPECT_EQ(v, -1) << c.text;
+    }
+  }
+  // A list ends at the first text that is not a number standing alone.
+  double v[3] = {0, 0, 0};
+  std::size_t end = 0;
+  EXPECT_EQ(read_reals("0 10 5 log", v, 3, &end), 3);
+  EXPECT_EQ(end, 6u);
+  EXPECT_EQ(v[2], 5);
+  EXPECT_EQ(read_reals("0 10 5cm", v, 3), 2);
+  EXPECT_EQ(read_reals("1,2", v, 3), 0);
+}
+
+TEST(KeylineNumbers, WholeNumbersByTheirPrefix) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long v;
+  } cases[] = {
+      {"42]", true, 42},  {" -7", true, -7},   {"0x1F", true, 31}, {"010", true, 8},
+      {"08", true, 0},    {"0x", true, 0},     {"abc", false, 0},  {"99999999999999999999", false, 0},
+      {"-9223372036854775808", true, -9223372036854775807L - 1},
+  };
+  for (const auto& c : cases) {
+    std::size_t pos = 0;
+    long v = -1;
+    EXPECT_EQ(scan_int(c.text, pos, v), c.ok) << c.text;
+    if (c.ok) { EXPECT_EQ(v, c.v) << c.text; }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <set>
 
-#include "main/isotopes.h"
+#include "control/isotopes.h"
 #include "random/ranshi.h"
 #include "support/kvtest.h"
 #include "transport/partree.h"

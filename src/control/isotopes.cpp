@@ -1,11 +1,11 @@
-#include "main/isotopes.h"
+#include "control/isotopes.h"
 
 #include <string_view>
 
 #include "common/fio.h"
 #include "common/messages.h"
+#include "control/history.h"
 #include "random/ranshi.h"
-#include "transport/partree.h"
 
 namespace kv {
 

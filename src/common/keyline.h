@@ -1,10 +1,12 @@
-// Line reader for keyword-format text files, linear interpolation in tables
-// and bisection searches.
+// The line reader of keyword-format files (detect.dat and the tables it
+// names) and the checked reading of the numbers on their lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv {
@@ -45,15 +47,19 @@ long kv_line_number(const kv_file& f);
 void kv_unread(kv_file& f, long length);
 void kv_rewind(kv_file& f);
 
-// Linear interpolation; mode outside the table: 0 gives 0, 1 the end value,
-// 255 ends the run (status 70), any other extrapolates. xs ascending.
-double kv_interpolate(float x, const float* xs, const float* ys, int n, int mode);
-double kv_interpolate_d(double x, const double* xs, const double* ys, int n, int mode);
-// 0-based interval index of x in an ascending table; -1 for n < 2.
-int kv_bsearch(double x, const double* xs, int n);
-int kv_bsearch_f(float x, const float* xs, int n);
-// 1-based interval index in an ascending or descending table xx[1..n]
-// (passed as a pointer to xx[1]).
-int kv_bsearch_any(double x, const double* xx, int n);
+// Checked numbers. Each reader skips blanks (and other white space) from
+// `pos`, reads one number and leaves `pos` just after it; it returns false,
+// `pos` and the value unchanged, when no number stands there or the number is
+// out of range.
+//
+// A real: an optional sign, digits with an optional decimal point (or a point
+// and digits), an optional exponent (e or E, optional sign, digits).
+bool scan_real(std::string_view s, std::size_t& pos, double& v);
+// A whole number: decimal, octal with a leading 0, hexadecimal with 0x.
+bool scan_int(std::string_view s, std::size_t& pos, long& v);
+// Up to n reals, each followed by white space or the end of the text; the
+// count read (the first text that is not such a number ends the list).
+// `end` gets the position after the last one read.
+int read_reals(std::string_view s, double* out, int n, std::size_t* end = nullptr);
 
 }  // namespace kv
