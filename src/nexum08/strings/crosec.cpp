@@ -94,7 +94,10 @@ double meson_row(int cls, double t, int r) {
   }
   switch (r) {
     case 1: return 0.5 * (c(1) + c(3));
-    case 2: return 0.5 * (c(2) + c(4) - c(5));
+    // The charge exchange comes off the mean elastic cross section; just
+    // above threshold the table's pi-p charge exchange exceeds the mean, and
+    // the elastic cross section stops at 0.
+    case 2: return std::max(0.5 * (c(2) + c(4) - c(5)), 0.0);
     case 3: return c(5);
     case 4: return c(6);
     case 5: return 0.5 * (c(15) + c(17));
@@ -132,6 +135,12 @@ double pow_int(double x, int n) {
   for (int i = 0; i < n; ++i) r *= x;
   return r;
 }
+
+// The c.m. momentum^2 of a nucleon and a Delta(1232) at squared energy s.
+// Below their threshold (a Delta lighter than its pole on a nucleon) it is
+// negative, and the inverse-reaction rule would divide by zero where its
+// mass integral crosses zero: there the total is left as the table gives it.
+double nd_momentum2(double s) { return (0.63 + s) * (0.63 + s) / (4 * s) - 1.51; }
 
 const char* const kLineTotal = "('  SIGMA TOTAL   =',F10.4,2I6,6F12.4)";
 const char* const kLineElastic = "('  SIGMA ELASTIC =',F10.4,2I6,6F12.4)";
@@ -225,7 +234,7 @@ void crosec(const int& mode, const int& id1, const int& id2, const double& px1, 
       if (mode == 1 && !elastic_answer && w <= 3 &&
           (a == qc::delta_pp || a == qc::delta_p || a == qc::delta_0 || a == qc::delta_m)) {
         const int n = static_cast<int>(1.001 * charge(a)) + static_cast<int>(1.001 * charge(b));
-        if (n != -1 && n != 3) {
+        if (n != -1 && n != 3 && nd_momentum2(s) > 0) {
           const double p = std::sqrt((2 * mb + t) * t);
           sig = sig - cross(p, 1, 5) + crndnn(s, n);
         }
@@ -432,7 +441,8 @@ double crndnn(const double& s, const int& n) {
   const double p = std::sqrt((1.88 + t) * t);
   const double m = std::sqrt(s) - 0.94;
   const double g = gdm(m);
-  const double pnd2 = (0.63 + s) * (0.63 + s) / (4 * s) - 1.51;
+  const double pnd2 = nd_momentum2(s);
+  if (pnd2 <= 0) return 0.0;
   const double pnn2 = 0.25 * s - 0.88;
   const double phi = std::atan((m * m - 1.5178239) / (1.232 * g));
   const double spin = n == 1 ? 2.0 : 4.0;

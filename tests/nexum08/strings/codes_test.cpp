@@ -16,6 +16,7 @@
 #include "nexum08/strings/quarkpairs.h"
 #include "nexum08/strings/resmass.h"
 #include "support/draws.h"
+#include "random/ranshi.h"
 #include "support/kvtest.h"
 
 namespace {
@@ -24,7 +25,21 @@ using namespace kv;
 
 std::string name(int id) { return std::string(label(id).trimmed()); }
 
-TEST(Flavor, DecodesEveryKindOfCode) {
+// Decoding the mixed neutral mesons draws numbers: every test starts from a
+// seeded generator.
+struct Seeded : testing::Test {
+  void SetUp() override { init_ran(271828); }
+};
+using Flavor = Seeded;
+using QuantumNumbers = Seeded;
+using Label = Seeded;
+using HadronTable = Seeded;
+using Masses = Seeded;
+using ResonanceMasses = Seeded;
+using QuarkPairs = Seeded;
+using Constants = Seeded;
+
+TEST_F(Flavor, DecodesEveryKindOfCode) {
   struct Case {
     int id, f1, f2, f3, spin, index;
   };
@@ -43,7 +58,7 @@ TEST(Flavor, DecodesEveryKindOfCode) {
   }
 }
 
-TEST(Flavor, MixedNeutralMesonsDrawTheirFlavourAndFillTheRecordOnce) {
+TEST_F(Flavor, MixedNeutralMesonsDrawTheirFlavourAndFillTheRecordOnce) {
   int f1, f2, f3, js, idx;
   {
     kvtest::ScriptedRndmd r({0.3f, 0.7f});
@@ -76,7 +91,7 @@ TEST(Flavor, MixedNeutralMesonsDrawTheirFlavourAndFillTheRecordOnce) {
   EXPECT_EQ((std::vector(flvrec.begin(), flvrec.end())), (std::vector{221, 0, 1, -1, 1, 91}));
 }
 
-TEST(QuantumNumbers, BaryonNumberStrangenessCharge) {
+TEST_F(QuantumNumbers, BaryonNumberStrangenessCharge) {
   struct Case {
     int id, b, s;
     double q;
@@ -94,7 +109,7 @@ TEST(QuantumNumbers, BaryonNumberStrangenessCharge) {
   }
 }
 
-TEST(Label, NamesLightAndHeavyCodes) {
+TEST_F(Label, NamesLightAndHeavyCodes) {
   const std::map<int, std::string> names = {
       {120, "PI+"},    {-120, "PI-"},  {220, "ETA"},    {-230, "AK0"},   {-140, "D0"},  {121, "RHO+"},
       {331, "PHI"},    {150, "UB."},   {-150, "BU."},   {151, "UB*"},    {551, "UPSL"}, {1120, "P"},
@@ -116,7 +131,7 @@ TEST(Label, NamesLightAndHeavyCodes) {
   }
 }
 
-TEST(HadronTable, RowsAndCodesMapBothWays) {
+TEST_F(HadronTable, RowsAndCodesMapBothWays) {
   for (int k = 1; k <= 54; ++k) {
     int id, back;
     forid(k, id);
@@ -135,7 +150,7 @@ TEST(HadronTable, RowsAndCodesMapBothWays) {
   EXPECT_EXIT_STATUS(forid(55, k), 70);
 }
 
-TEST(Masses, TablesAndSums) {
+TEST_F(Masses, TablesAndSums) {
   ireswd = 1;
   const std::map<int, double> m = {
       {1120, 0.93828}, {-1120, 0.93828}, {1220, 0.93957}, {2130, 1.1156}, {3331, 1.6722},
@@ -186,7 +201,7 @@ void expect_line_shape(Draw draw, Shape shape, double lo, double hi) {
   }
 }
 
-TEST(ResonanceMasses, DeltaWidthAndLineShape) {
+TEST_F(ResonanceMasses, DeltaWidthAndLineShape) {
   EXPECT_NEAR(gdm(1.232), 0.110, 1e-6);
   init_ran(4242);
   expect_line_shape(
@@ -201,7 +216,7 @@ TEST(ResonanceMasses, DeltaWidthAndLineShape) {
       1.081, 1.7);
 }
 
-TEST(ResonanceMasses, DeltaBelowThresholdPrintsItsLine) {
+TEST_F(ResonanceMasses, DeltaBelowThresholdPrintsItsLine) {
   static std::vector<std::string> recs;
   recs.clear();
   set_unit_sink([](int unit, std::string_view r) { recs.emplace_back(std::to_string(unit) + ":" + std::string(r)); });
@@ -213,7 +228,7 @@ TEST(ResonanceMasses, DeltaBelowThresholdPrintsItsLine) {
   EXPECT_EQ(recs[0].rfind("16: GDM: QX,AMD=", 0), 0u) << recs[0];
 }
 
-TEST(ResonanceMasses, RhoLineShape) {
+TEST_F(ResonanceMasses, RhoLineShape) {
   init_ran(99);
   auto width = [](double m) {
     const double q = 0.5 * std::sqrt(m * m - 0.0784);
@@ -232,7 +247,7 @@ TEST(ResonanceMasses, RhoLineShape) {
       0.281, 1.2);
 }
 
-TEST(QuarkPairs, MesonsFromQuarkPairs) {
+TEST_F(QuarkPairs, MesonsFromQuarkPairs) {
   struct Case {
     int a, b, sw, req, code;
   };
@@ -256,7 +271,7 @@ TEST(QuarkPairs, MesonsFromQuarkPairs) {
   EXPECT_NEAR(ss[331] / double(kN), 0.5, 0.005);
 }
 
-TEST(QuarkPairs, BaryonsFromQuarkAndDiquark) {
+TEST_F(QuarkPairs, BaryonsFromQuarkAndDiquark) {
   init_ran(7);
   std::map<int, int> uds, any;
   for (int i = 0; i < 20000; ++i) {
@@ -280,7 +295,7 @@ TEST(QuarkPairs, BaryonsFromQuarkAndDiquark) {
   }
 }
 
-TEST(QuarkPairs, SplitIntoQuarkAndDiquark) {
+TEST_F(QuarkPairs, SplitIntoQuarkAndDiquark) {
   struct Case {
     int id;
     float r;
@@ -299,7 +314,7 @@ TEST(QuarkPairs, SplitIntoQuarkAndDiquark) {
   EXPECT_EQ((std::vector{q, dq}), (std::vector{-1, 3}));
 }
 
-TEST(Constants, Setcon) {
+TEST_F(Constants, Setcon) {
   setcon();
   EXPECT_EQ(qgcons.PI, 3.141592653589793);
   EXPECT_EQ(qgcons.SQRT2, 1.4142135623730951);
