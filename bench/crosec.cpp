@@ -1,30 +1,13 @@
 // Cost of the hadron-hadron cross sections, as the cascade asks them for
 // every pair it considers: one pair in its four modes per iteration. The
 // counter "allocs" must stay 0.
-// The replaced global operator new counts allocations (the pairing with free
-// is deliberate, so GCC's mismatch warning is off here).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
+#include "alloc_count.h"
 #include "nexum08/strings/crosec.h"
 #include "random/ranshi.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 // Particle 1 with lab momentum p (GeV/c) on particle 2 at rest.
 static void four_modes(benchmark::State& state, int id1, double m1, int id2, double m2, double p) {
@@ -32,13 +15,13 @@ static void four_modes(benchmark::State& state, int id1, double m1, int id2, dou
   const double px = 0.3 * p, pz = std::sqrt(p * p - px * px);
   long allocs = 0;
   for (auto _ : state) {
-    const long before = g_allocs.load(std::memory_order_relaxed);
+    const long before = bench::allocs;
     for (int mode = 0; mode < 4; ++mode) {
       double sig;
       kv::crosec(mode, id1, id2, px, 0.0, pz, m1, 0.0, 0.0, 0.0, m2, sig, 0);
       benchmark::DoNotOptimize(sig);
     }
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    allocs += bench::allocs - before;
   }
   state.counters["allocs"] = static_cast<double>(allocs);
   if (allocs != 0) state.SkipWithError("crosec allocated");
