@@ -14,9 +14,8 @@ const auto ichrg = array_of<Arr<"ichrg", int, 53>>(
      2, -1, 2, 0, 0, 0, -3, 0, -3, 0, -3, 0, -3, 3, 0, 3, 0, 0, 0, 3, 3, 3, 6, 6, 6, 0});
 
 int sgn(int v, int s) { return s < 0 ? -v : v; }
-}  // namespace
 
-void flavor(const int& id, int& ifl1, int& ifl2, int& ifl3, int& jspin, int& index) {
+void decode(int id, int& ifl1, int& ifl2, int& ifl3, int& jspin, int& index, bool mix) {
   const int a = std::abs(id);
   const int i1 = a / 1000, i2 = (a / 100) % 10, i3 = (a / 10) % 10, js = a % 10;
   ifl1 = ifl2 = ifl3 = jspin = index = 0;
@@ -42,6 +41,7 @@ void flavor(const int& id, int& ifl1, int& ifl2, int& ifl3, int& jspin, int& ind
     ifl2 = sgn(i2, id);
     ifl3 = sgn(i3, -id);
     index = kIdxMes + i2 + i3 * (i3 - 1) / 2 + 36 * js;
+    if (!mix) return;
     if (id == 110 || id == 111 || id == 221) {
       ifl2 = 1 + static_cast<int>(rndmd() + 0.5);
       ifl3 = -ifl2;
@@ -73,6 +73,16 @@ void flavor(const int& id, int& ifl1, int& ifl2, int& ifl3, int& jspin, int& ind
     index = kIdxLep + 72 + m + 9 * i3 + 39 + 109 * js;
 }
 
+}  // namespace
+
+void flavor(const int& id, int& ifl1, int& ifl2, int& ifl3, int& jspin, int& index) {
+  decode(id, ifl1, ifl2, ifl3, jspin, index, true);
+}
+
+void flavor_nominal(const int& id, int& ifl1, int& ifl2, int& ifl3, int& jspin, int& index) {
+  decode(id, ifl1, ifl2, ifl3, jspin, index, false);
+}
+
 int ib(const int& id) {
   if (id >= 1000) return 1;
   if (id <= -1000) return -1;
@@ -81,7 +91,7 @@ int ib(const int& id) {
 
 int is(const int& id) {
   int f[3], js, idx;
-  flavor(id, f[0], f[1], f[2], js, idx);
+  flavor_nominal(id, f[0], f[1], f[2], js, idx);
   int s = 0;
   for (int k : f) {
     if (k == 3) --s;
@@ -92,7 +102,7 @@ int is(const int& id) {
 
 double charge(const int& id) {
   int f1, f2, f3, js, idx;
-  flavor(id, f1, f2, f3, js, idx);
+  flavor_nominal(id, f1, f2, f3, js, idx);
   if (std::abs(id) < 100) {
     const int q = ichrg(idx + 1);
     return (id < 0 ? -q : q) / 3.0;

@@ -52,6 +52,11 @@ inline Arr<"flvrec", int, 6> flvrec;
 // index. The mixed neutral mesons draw their quark flavour: 110, 111, 221 u
 // or d with equal probability; 220, 330 s with probability 1/4, else u or d.
 void flavor(const int& id, int& ifl1, int& ifl2, int& ifl3, int& jspin, int& index);
+// The same without a draw: the mixed neutral mesons take their nominal
+// flavours (hundreds digit, minus the tens digit) and leave flvrec alone. The
+// quantum numbers, names, masses and widths decode so; only the routines that
+// build or split hadrons draw.
+void flavor_nominal(const int& id, int& ifl1, int& ifl2, int& ifl3, int& jspin, int& index);
 // Baryon number: +1 for ID >= 1000, -1 for ID <= -1000 (a diquark counts).
 int ib(const int& id);
 // Strangeness: -1 per strange quark, +1 per strange antiquark.

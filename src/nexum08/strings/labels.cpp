@@ -96,11 +96,7 @@ const auto laqq = anti_names(lqq, laqq_text);
 
 FText<8> label(const int& id) {
   int f1, f2, f3, js, idx;
-  flavor(id, f1, f2, f3, js, idx);
-  if (id == qc::pi0 || id == qc::rho0 || id == qc::eta || id == qc::omega || id == qc::eta_prime) {
-    f2 = id / 100;
-    f3 = -((id / 10) % 10);
-  }
+  flavor_nominal(id, f1, f2, f3, js, idx);
   const int a = std::abs(id);
   if (id != 0 && id % 100 == 0) {  // diquark
     const int k = std::abs(f1) + std::abs(f2) * (std::abs(f2) - 1) / 2;

@@ -49,7 +49,7 @@ const auto amlep = array_of<Arr<"amlep", double, 52>>(
 
 double amassf(const int& id) {
   int f1, f2, f3, js, idx;
-  flavor(id, f1, f2, f3, js, idx);
+  flavor_nominal(id, f1, f2, f3, js, idx);
   const int a1 = std::abs(f1), a2 = std::abs(f2), a3 = std::abs(f3);
   if (id != 0 && id % 100 == 0) return amlep(a1) + amlep(a2) + 0.5;
   if (a1 <= 4 && a2 <= 4 && a3 <= 4) {
@@ -83,7 +83,7 @@ double amass(const int& id) {
 
 double gamhe(const int& id) {
   int f1, f2, f3, js, idx;
-  flavor(id, f1, f2, f3, js, idx);
+  flavor_nominal(id, f1, f2, f3, js, idx);
   if (f2 == 0 || (id != 0 && id % 100 == 0)) return 0.0;  // codes below 100, diquarks
   if (f1 == 0) {
     const int n = idx - kIdxMes - 36 * js;

@@ -122,13 +122,23 @@ TEST_F(Label, NamesLightAndHeavyCodes) {
       {90, "Z0"},
   };
   for (const auto& [id, n] : names) EXPECT_EQ(name(id), n) << id;
-  // The mixed neutral mesons are named by their nominal flavours, whatever
-  // flavour the decoding drew.
-  for (float r : {0.1f, 0.9f}) {
-    kvtest::ScriptedRndmd s({r, r});
-    EXPECT_EQ(name(110), "PI0");
-    EXPECT_EQ(name(221), "OMEG");
+  // The mixed neutral mesons are named by their nominal flavours; names,
+  // quantum numbers, masses and widths draw nothing.
+  kvtest::ScriptedRndmd none({});
+  for (int id : {110, 111, 220, 221, 330}) {
+    int f1, f2, f3, js, idx;
+    flavor_nominal(id, f1, f2, f3, js, idx);
+    EXPECT_EQ((std::vector{f2, f3}), (std::vector{id / 100, -(id / 10 % 10)})) << id;
+    EXPECT_EQ(is(id) + ib(id), 0);
+    EXPECT_EQ(charge(id), 0.0);
+    EXPECT_GT(amassf(id), 0.1);
+    EXPECT_GE(gamhe(id), 0.0);
   }
+  EXPECT_EQ(name(110), "PI0");
+  EXPECT_EQ(name(111), "RHO0");
+  EXPECT_EQ(name(221), "OMEG");
+  EXPECT_EQ(name(330), "ETAP");
+  EXPECT_EQ(none.used(), 0);
 }
 
 TEST_F(HadronTable, RowsAndCodesMapBothWays) {

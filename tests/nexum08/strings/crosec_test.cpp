@@ -15,7 +15,7 @@
 #include "nexum08/strings/masses.h"
 #include "nexum08/strings/parcro.h"
 #include "nexum08/strings/xstables.h"
-#include "random/ranshi.h"
+#include "support/draws.h"
 #include "support/kvtest.h"
 
 namespace {
@@ -49,11 +49,7 @@ double crint_for(int a, int b, double t, int ch) {
   return crint(t, ch);
 }
 
-// The cross sections decode the mixed neutral mesons, which draws numbers.
-class Crosec : public testing::Test {
- protected:
-  void SetUp() override { init_ran(31415); }
-};
+using Crosec = testing::Test;
 
 TEST_F(Crosec, Sweep) {
   std::vector<int> codes;
@@ -80,6 +76,21 @@ TEST_F(Crosec, Sweep) {
 
 std::vector<std::string> g_lines;
 void keep_line(int, std::string_view r) { g_lines.emplace_back(r); }
+
+TEST_F(Crosec, DrawsNoRandomNumbers) {
+  kvtest::ScriptedRndmd none({});
+  double sig;
+  CroSwitch sw;
+  SIGTOT = 40;
+  SIGEL = 10;
+  for (int a : {110, 220, 330, 111, 221, 120})
+    for (int mode = 0; mode < 4; ++mode) {
+      crosec(mode, a, 1120, 0, 0, 2.0, amassf(a), 0, 0, 0, kMp, sig, 0);
+      crosec(mode, 1220, a, 0, 0, 0, kMn, 0, 0, 3.0, amassf(a), sig, 1);
+      parcro(0, sw, 0, a, 1120, 0, 0, 1.0, amassf(a), 0, 0, 0, kMp);
+    }
+  EXPECT_EQ(none.used(), 0);
+}
 
 TEST_F(Crosec, PionNucleon) {
   // pi+ p at T = 0.175: within 0.2 GeV of threshold, so the total is answered
