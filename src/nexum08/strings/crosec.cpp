@@ -323,14 +323,27 @@ double sinter(const double& x) {
          y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
 }
 
+namespace {
+// The terms of the Regge fit at x = 2T, shared by both signs.
+struct Regge {
+  double l, even, odd, re;
+  explicit Regge(double x)
+      : l(std::log(x / 293.46)),
+        even(41.3 + 0.62 * (l * l - kPi * kPi / 4) + 8.4 * std::sin(kPi / 4) * std::pow(x, -0.5)),
+        odd(40.51 * std::pow(x, -0.53)),  // the odd-signature term
+        re(0.62 * kPi * l - 8.4 * std::cos(kPi / 4) * std::pow(x, -0.5)) {}
+  // Total and real-to-imaginary ratio; the odd term counts - for pp, + for pbar-p.
+  double total(int sign) const { return even + (sign != -1 ? -1.0 : 1.0) * odd * std::cos(0.47 * kPi / 2); }
+  double ratio(int sign, double tot) const {
+    return (re + (sign != -1 ? -1.0 : 1.0) * odd * std::sin(0.47 * kPi / 2)) / tot;
+  }
+};
+}  // namespace
+
 double ppcrse(const double& x, const int& sign) {
-  const double l = std::log(x / 293.46);
-  const double eta = 0.47 * kPi / 2;
-  const double odd = 40.51 * std::pow(x, -0.53);  // the odd-signature term
-  const double s = sign != -1 ? -1.0 : 1.0;
-  const double tot = 41.3 + 0.62 * (l * l - kPi * kPi / 4) + 8.4 * std::sin(kPi / 4) * std::pow(x, -0.5) +
-                     s * odd * std::cos(eta);
-  pprho = (0.62 * kPi * l - 8.4 * std::cos(kPi / 4) * std::pow(x, -0.5) + s * odd * std::sin(eta)) / tot;
+  const Regge r(x);
+  const double tot = r.total(sign);
+  pprho = r.ratio(sign, tot);
   return tot;
 }
 
@@ -338,11 +351,12 @@ double ppelse(const double& x, const int& sign) {
   const double l = std::log(x);
   const double bpp = 10.9 - 0.08 * l + 0.043 * l * l;  // slopes (GeV^-2)
   const double bpbp = 23.27 + 0.93 * l;
-  const double sm = ppcrse(x, -1);
-  const double sp = ppcrse(x, +1);
+  const Regge r(x);
+  const double sm = r.total(-1);
+  const double sp = r.total(+1);
   const double bs = bpp + (bpbp - bpp) * (sm - sp) / (sm + sp);
-  const double tot = ppcrse(x, sign);
-  const double rho = pprho;
+  const double tot = sign != -1 ? sp : sm;
+  const double rho = pprho = r.ratio(sign, tot);
   return (1 + rho * rho) * tot * tot / (16 * kPi * 0.389 * bs);
 }
 
