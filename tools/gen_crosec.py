@@ -14,9 +14,9 @@ Sources:
   nucleons on hydrogen: closed fits of the pp and np total and elastic
     cross sections (with the high-energy form of the COMPETE fits);
   pions, kaons and antinucleons on hydrogen: the program's own hadron-hadron
-    cross sections (the tables and fits of its string model, reproduced
-    below: pi p channels, the antiproton-proton channels with their Regge
-    fits, the kaon-nucleon fits);
+    cross sections (the tables and fits of its string model in
+    tools/hadron_xs.py: pi p channels, the antiproton-proton channels with
+    their Regge fits, the kaon-nucleon fits);
   antinucleons on nuclei: Uzhinsky, Apostolakis, Galoyan et al., Phys. Lett. B
     705 (2011) 235;
   kaons on nuclei: the Glauber-Gribov form of V. M. Grichine, Eur. Phys. J. C 62
@@ -60,115 +60,11 @@ def tables_module():
 
 
 # ---------------------------------------------------------------- hadron-hadron
-# Lab kinetic energy grids (GeV) and channels of the program's hadron-hadron
-# cross sections: 1 pi+p total, 2 pi+p elastic, 3 pi-p total, 4 pi-p elastic,
-# 20 pbar-p total, 21 pbar-p elastic.
-GRID2 = [0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.075, 0.1, 0.15, 0.175, 0.2, 0.225, 0.25, 0.35, 0.45,
-         0.5, 0.6, 0.7, 0.8, 0.85, 0.9, 1, 1.2, 1.3, 1.4, 1.6, 3, 4, 10, 20]
-GRID4 = [0, 0.01, 0.02, 0.03, 0.04, 0.049, 0.084, 0.1, 0.15, 0.226, 0.288, 0.335, 0.426, 0.609,
-         0.831, 1.1, 1.226, 1.408, 1.667, 1.967, 2.205, 2.83, 3.756, 6.42, 11.098, 24.079, 31.075,
-         39.07, 49.071, 69]
-CHANNELS = {
-    1: (GRID2, [1.9, 2.3, 3.5, 5.5, 9, 14, 28, 60, 163, 195, 185, 145, 113, 45, 25.2, 21.6, 15.6,
-                15.2, 19.5, 22.8, 24.5, 27.6, 36.7, 41, 39, 32.3, 28.9, 27.7, 24.9, 23.5]),
-    2: (GRID2, [1.9, 2.3, 3.5, 5.5, 9, 14, 28, 60, 163, 195, 184.9, 144.8, 112.8, 44.4, 23.2, 18.6,
-                10.8, 7.7, 9, 10.2, 11.3, 13.5, 16.9, 19, 16.9, 12.6, 5.7, 5.6, 4.9, 4]),
-    3: (GRID2, [6, 6, 6.5, 7, 8.5, 10.5, 16.5, 25.3, 57.5, 68.5, 64.5, 52, 40.5, 25.7, 29, 32.1,
-                45.6, 38, 44.3, 54, 58, 45.7, 35.3, 35, 34.3, 34, 32.4, 30.4, 26.5, 25]),
-    4: (GRID2, [2, 2, 2.25, 2.3, 2.4, 2.5, 4.5, 7.7, 20, 25.2, 23.9, 21, 16, 10.5, 11.2, 14, 20.3,
-                16, 19.3, 26, 26.5, 18.7, 11.7, 10.5, 9.6, 9.5, 6.8, 5.9, 5, 4]),
-    20: (GRID4, [246, 244.8, 243.7, 242.1, 239.5, 238.5, 199.7, 188, 156.5, 137.4, 128, 123, 115.6,
-                 108.3, 100, 94.5, 91.4, 87.4, 83.2, 79.5, 76.7, 73.7, 68.8, 58.3, 51.7, 46.1, 45.6,
-                 45, 43.9, 43]),
-    21: (GRID4, [79, 77.2, 76.8, 76.3, 75.5, 74.7, 71.1, 68.7, 51.7, 53.4, 49.3, 47.2, 44.5, 42.1,
-                 37.5, 35.7, 35.4, 30.8, 28.6, 25.6, 23.7, 20.6, 16, 13.8, 11.6, 8.67, 8.5, 7.17,
-                 8.2, 7.3]),
-}
-
-
-def lagrange3(x, xs, ys):
-    (x1, x2, x3), (y1, y2, y3) = xs, ys
-    return (y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
-            y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
-            y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2)))
-
-
-def ppcrse(x, sign):
-    """Total pp (sign +1) or pbar-p (sign -1) cross section and the real-to-imaginary ratio."""
-    L = math.log(x / 293.46)
-    eta = 0.47 * math.pi / 2
-    odd = 40.51 * x ** -0.53
-    s = -1 if sign != -1 else 1
-    tot = 41.3 + 0.62 * (L * L - math.pi ** 2 / 4) + 8.4 * math.sin(math.pi / 4) * x ** -0.5 \
-        + s * odd * math.cos(eta)
-    rho = (0.62 * math.pi * L - 8.4 * math.cos(math.pi / 4) * x ** -0.5 + s * odd * math.sin(eta)) / tot
-    return tot, rho
-
-
-def ppelse(x, sign):
-    l = math.log(x)
-    bpp = 10.9 - 0.08 * l + 0.043 * l * l
-    bpbp = 23.27 + 0.93 * l
-    sm, _ = ppcrse(x, -1)
-    sp, _ = ppcrse(x, +1)
-    b = bpp + (bpbp - bpp) * (sm - sp) / (sm + sp)
-    sig, rho = ppcrse(x, sign)
-    return (1 + rho * rho) * sig * sig / (16 * math.pi * 0.389 * b)
-
-
-def crint(t, ch, antibaryon):
-    grid, sig = CHANNELS[ch]
-    emax = grid[29]
-    if emax <= t < 220:
-        return sig[29]
-    for k in range(1, 30):
-        if t <= grid[k - 1]:
-            if t == grid[k - 1]:
-                return sig[k - 1]
-            if k == 1:
-                return sig[0]
-            return lagrange3(t, grid[k - 2:k + 1], sig[k - 2:k + 1])
-    if antibaryon:
-        return ppcrse(2 * t, -1)[0] if ch <= 20 else ppelse(2 * t, -1)
-    f = lambda e: 1 + 0.0023 * math.log(1.16 * e) ** 2
-    return sig[29] * f(t) / f(emax)
-
-
-def scrik(t, cls):
-    """Kaon-nucleon total and elastic cross sections (mb) at lab kinetic energy t (GeV)."""
-    p = math.sqrt(t * t + 0.994 * t)
-    c = min(t, 49.5)
-    if cls in (1, 3):
-        if p < 0.8:
-            tot = el = 13.0
-        elif p < 10:
-            tot = 23.4 / (p + 1) + 15 - 7.5 / (p - 0.3)
-            el = 23.4 / (p + 1)
-        else:
-            tot = (17.042 + 0.0188 * c + 0.000093 * c * c) if cls == 1 else \
-                (17.49 + 0.0192 * c + 0.000039 * c * c)
-            el = 3.77 - 0.047 * c + 0.00035 * c * c
-    else:
-        if p < 0.25:
-            tot = el = 60.0
-        else:
-            if p < 0.8:
-                tot = 28 / p if cls == 2 else 15 / p
-            elif p < 4:
-                tot = 15 / p + 9 - 1.2 / (p - 0.6) + 13 / math.sqrt(p)
-            else:
-                tot = (23.97 - 0.179 * c + 0.0022 * c * c) if cls == 2 else \
-                    (21.53 - 0.114 * c + 0.0014 * c * c)
-            if p < 4:
-                el = 15 / p
-            else:
-                el = (4.45 - 0.103 * c + 0.0012 * c * c) if cls == 2 else \
-                    (19.51 - 10.2 * c + 1.52 * c * c)
-    if t > 49.5:
-        f = (1 + 0.0023 * math.log(1.16 * t) ** 2) / (1 + 0.0023 * math.log(1.16 * 49.5) ** 2)
-        tot *= f
-        el *= f
-    return tot, el
+# The pi p, antiproton-proton and kaon-nucleon values on hydrogen come from the
+# string model's own tables and fits (tools/hadron_xs.py, compiled into the
+# program by tools/gen_hhxs.py).
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from hadron_xs import crint, lagrange3, scrik  # noqa: E402
 
 
 # ---------------------------------------------------------------- nucleons on H
@@ -293,7 +189,7 @@ def build(data_dir):
                 if z == 1:
                     tch, ech = (3, 4) if slot == 3 else (1, 2)
                     for e in MESON_GRID:
-                        tot, el = crint(e / 1000, tch, False), crint(e / 1000, ech, False)
+                        tot, el = crint(e / 1000, tch, "meson"), crint(e / 1000, ech, "meson")
                         pts.append((e, tot, max(tot - el, 0.0)))
                 else:
                     pts = list(tabs["piminus" if slot == 3 else "piplus"][z])
@@ -301,7 +197,7 @@ def build(data_dir):
                 for e in ANTI_GRID:
                     t = e / 1000
                     if z == 1:
-                        tot, el = crint(t, 20, True), crint(t, 21, True)
+                        tot, el = crint(t, 20, "antibaryon"), crint(t, 21, "antibaryon")
                         pts.append((e, tot, max(tot - el, 0.0)))
                     else:
                         p = math.sqrt(t * (t + 2 * M_N))

@@ -85,4 +85,14 @@ class Array {
 template <Name Nm, class T, long... N>
 using Arr = Array<Nm, T, Dim<1, N>...>;
 
+// An array filled from the list of all its values in storage order (first
+// index fastest), for the compiled-in tables.
+template <class A, std::size_t N>
+A array_of(const typename A::value_type (&v)[N]) {
+  static_assert(N == A::count, "the list must hold every element");
+  A a;
+  std::copy_n(v, N, a.begin());
+  return a;
+}
+
 }  // namespace kv

@@ -8,6 +8,7 @@ namespace kv {
 namespace {
 
 ExitHook g_exit_hook = nullptr;
+UnitSink g_unit_sink = nullptr;
 
 struct Sinks {
   std::FILE* log = nullptr;
@@ -124,6 +125,21 @@ void kv_info(std::string_view text) {
 void kv_log(std::string_view text) {
   const std::string t(trim_blanks(text));
   kv_printf_log("%s", t.c_str());
+}
+
+void set_unit_sink(UnitSink sink) { g_unit_sink = sink; }
+
+void kv_unit_write(int unit, std::string_view text) {
+  for (;;) {
+    const std::size_t nl = text.find('\n');
+    const std::string_view rec = text.substr(0, nl);
+    if (g_unit_sink)
+      g_unit_sink(unit, rec);
+    else
+      kv_log(rec);
+    if (nl == std::string_view::npos) return;
+    text.remove_prefix(nl + 1);
+  }
 }
 
 }  // namespace kv

@@ -48,6 +48,14 @@ void kv_message_reset();
 // Flushes standard output and the log (before the process ends).
 void kv_log_flush();
 
+// Records written to a numbered output unit by the physics printouts: each
+// record (lines of the text, split at '\n') becomes one log-only line,
+// whatever the unit number; no file is ever opened for a unit. A driver that
+// wants them elsewhere installs its own sink (nullptr restores the log).
+using UnitSink = void (*)(int unit, std::string_view record);
+void set_unit_sink(UnitSink sink);
+void kv_unit_write(int unit, std::string_view text);
+
 // Ends the process with the status, printing nothing (standard output and the
 // log are flushed first).
 [[noreturn]] void kv_exit(int status);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
+#include "nexum08/genserv.h"
 #include "random/ranshi.h"
 
 namespace kvtest {
@@ -38,5 +40,22 @@ inline void next_draws(std::initializer_list<float> us) {
     a = ((c + 1u) & 511u) + 1u;
   }
 }
+
+// While it lives, the event generator's draws rndmd return the values us in
+// order (running past the end ends the run with status 70).
+class ScriptedRndmd {
+ public:
+  ScriptedRndmd(std::initializer_list<float> us) : v_(us) {
+    kv::rndmd_script = {v_.data(), static_cast<int>(v_.size()), 0};
+  }
+  ~ScriptedRndmd() { kv::rndmd_script = {}; }
+  ScriptedRndmd(const ScriptedRndmd&) = delete;
+  ScriptedRndmd& operator=(const ScriptedRndmd&) = delete;
+  // Draws taken so far.
+  int used() const { return kv::rndmd_script.used; }
+
+ private:
+  std::vector<float> v_;
+};
 
 }  // namespace kvtest
