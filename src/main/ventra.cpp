@@ -19,6 +19,7 @@
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"
 #include "loent28/loent.h"
+#include "loent28/lnmacr.h"
 #include "main/beamdat.h"
 #include "main/cutoff.h"
 #include "main/parlev.h"
