@@ -102,28 +102,26 @@ inline const FisspeTable fisspe = [] {
   return t;
 }();
 
+// A table over the groups -1..26 from its 28 values.
+template <class Table>
+Table by_group(const float (&v)[28]) {
+  Table t;
+  for (int g = kLnGroupLo; g <= kLnGroupHi; ++g) t(g) = v[g + 1];
+  return t;
+}
+
 // Boron-10 capture by group (barn): alpha1 leaves lithium-7 in its ground
 // state, alpha2 goes through its excited state.
 using B10Table = Array<"alpha1", float, Dim<kLnGroupLo, kLnGroupHi>>;
 using B10ExcitedTable = Array<"alpha2", float, Dim<kLnGroupLo, kLnGroupHi>>;
-inline const B10Table alpha1 = [] {
-  static constexpr float a[28] = {0.0373f, 0.0408f, 0.0694f, 0.1266f, 0.1783f, 0.2556f, 0.103f,
-                                  0.1302f, 0.1229f, 0.1285f, 0.161f,  0.222f,  0.317f,  0.46f,
-                                  0.673f,  0.991f,  1.47f,   2.16f,   3.18f,   4.66f,   6.84f,
-                                  10.0f,   14.7f,   21.6f,   31.8f,   46.6f,   68.4f,   240.5f};
-  B10Table t;
-  for (int g = -1; g <= 26; ++g) t(g) = a[g + 1];
-  return t;
-}();
-inline const B10ExcitedTable alpha2 = [] {
-  static constexpr float a[28] = {0.023f,  0.0178f, 0.0265f, 0.0831f, 0.0935f, 0.1288f, 0.1133f,
-                                  0.479f,  0.9766f, 1.5366f, 2.183f,  3.135f,  4.577f,  6.733f,
-                                  9.953f,  14.71f,  21.7f,   32.3f,   47.5f,   69.7f,   102.0f,
-                                  150.0f,  220.0f,  323.6f,  475.2f,  696.8f,  1023.5f, 3596.0f};
-  B10ExcitedTable t;
-  for (int g = -1; g <= 26; ++g) t(g) = a[g + 1];
-  return t;
-}();
+inline const B10Table alpha1 = by_group<B10Table>(
+    {0.0373f, 0.0408f, 0.0694f, 0.1266f, 0.1783f, 0.2556f, 0.103f, 0.1302f, 0.1229f, 0.1285f,
+     0.161f,  0.222f,  0.317f,  0.46f,   0.673f,  0.991f,  1.47f,  2.16f,   3.18f,   4.66f,
+     6.84f,   10.0f,   14.7f,   21.6f,   31.8f,   46.6f,   68.4f,  240.5f});
+inline const B10ExcitedTable alpha2 = by_group<B10ExcitedTable>(
+    {0.023f, 0.0178f, 0.0265f, 0.0831f, 0.0935f, 0.1288f, 0.1133f, 0.479f,  0.9766f,  1.5366f,
+     2.183f, 3.135f,  4.577f,  6.733f,  9.953f,  14.71f,  21.7f,   32.3f,   47.5f,    69.7f,
+     102.0f, 150.0f,  220.0f,  323.6f,  475.2f,  696.8f,  1023.5f, 3596.0f});
 // The element-table row of boron-10.
 inline constexpr int kB10Row = 106;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,7 @@ void log_line(std::string_view format, const std::vector<FVal>& items) {
 void no_data(int row) {
   const int z = static_cast<int>(eltab.znuc(row));
   const std::string sorry = fmt(
-      "(' SORRY, THERE IS NO NEUTRON DATA FOR',                         "
-      "' NUCLEUS ',A2,'(',I2,',',I3,') IN ARRAY SGLN')",
+      "(' SORRY, THERE IS NO NEUTRON DATA FOR',' NUCLEUS ',A2,'(',I2,',',I3,') IN ARRAY SGLN')",
       {eltab.symb(row), z, static_cast<int>(std::lround(eltab.atwei(row)))});
   kv_log(sorry);
   if (beamopts.NEUTRLCUT < kNoTransportCut)
@@ -70,11 +70,11 @@ void print_macroscopic(int word, std::string_view title) {
 void prbnab(int row) {
   const int s = iren(row);
   kv_log("");
-  log_line("(40X,'BNAB 28-GROUP NEUTRON CONSTANTS FOR ',      A2,'(',I3,',',F9.5,')')",
+  log_line("(40X,'BNAB 28-GROUP NEUTRON CONSTANTS FOR ',A2,'(',I3,',',F9.5,')')",
            {eltab.symb(row), static_cast<int>(eltab.znuc(row)), eltab.atwei(row)});
   log_line("(50X,'MAIN GROUP CONSTANTS')");
   log_line(
-      "(' GR.',5X,'ENERGY (MEV)',8X,'S-TOT',6X,'S-FIS',5X,                "
+      "(' GR.',5X,'ENERGY (MEV)',8X,'S-TOT',6X,'S-FIS',5X,"
       "'AVER NU',5X,'S-CAP',6X,'S-IN',7X,'S-EL',6X,'COS EL')");
   for (int g = kLnGroupLo; g < kLnThermal; ++g)
     log_line("(1X,I2,2X,E10.3,'-',E10.3,7(2X,F9.4))",
@@ -88,8 +88,8 @@ void prbnab(int row) {
   kv_log("");
   log_line("(50X,'SIGMA IN (I,I+K)  AT K EQUAL:')");
   log_line(
-      "('  I',3X,'K= 0',5X,'K= 1',5X,'K= 2',5X,'K= 3',5X,'K= 4',        "
-      "5X,'K= 5',5X,'K= 6',5X,'K= 7',5X,'K= 8',5X,'K= 9',                "
+      "('  I',3X,'K= 0',5X,'K= 1',5X,'K= 2',5X,'K= 3',5X,'K= 4',"
+      "5X,'K= 5',5X,'K= 6',5X,'K= 7',5X,'K= 8',5X,'K= 9',"
       "5X,'K=10',5X,'K=11',5X,'SUMMA')");
   std::vector<FVal> items;
   for (int g = kLnGroupLo; g <= kLnInelHi; ++g) {
@@ -137,8 +137,8 @@ void lnmacr() {
       simaln(g, 2, m) = 1000.0f * tr;
     }
 
-  print_macroscopic(1, "(38X,' 28-GROUP MACROSCOPIC TOTAL NEUTRON CROSS',      ' SECTIONS (1/CM)')");
-  print_macroscopic(2, "(36X,' 28-GROUP MACROSCOPIC TRANSPORT NEUTRON CROSS',      ' SECTIONS (1/CM)')");
+  print_macroscopic(1, "(38X,' 28-GROUP MACROSCOPIC TOTAL NEUTRON CROSS',' SECTIONS (1/CM)')");
+  print_macroscopic(2, "(36X,' 28-GROUP MACROSCOPIC TRANSPORT NEUTRON CROSS',' SECTIONS (1/CM)')");
   kv_log("");
 }
 
