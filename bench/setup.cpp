@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "control/cmdline.h"
 #include "control/log.h"
 #include "loent28/lnmacr.h"
+#include "main/kv_main.h"
 
 namespace {
 

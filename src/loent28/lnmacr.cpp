@@ -10,8 +10,8 @@
 #include "common/fio.h"
 #include "common/messages.h"
 #include "common/reentry.h"
+#include "control/beam.h"
 #include "loent28/groups.h"
-#include "main/beamdat.h"
 #include "microdhi/eltab.h"
 #include "microdhi/medcom.h"
 
@@ -51,7 +51,7 @@ void no_data(int row) {
 // The header and the 28 lines of one macroscopic table (word 1 total, 2
 // transport).
 void print_macroscopic(int word, std::string_view title) {
-  const int n = medcom.NUMMED;
+  const int n = media().NUMMED;
   kv_log("");
   log_line(title);
   std::vector<FVal> items;
@@ -103,11 +103,12 @@ void prbnab(int row) {
 
 void lnmacr() {
   NoReentry guard(g_busy, "LNMACR");
-  const auto& e = medcom.elmix;
+  const MedCom& md = media();
+  const auto& e = md.elmix;
 
   // Every occurrence of an element is checked, completed and printed.
-  for (int m = 1; m <= medcom.NUMMED; ++m)
-    for (int j = 1; j <= medcom.nelemd(2, m); ++j) {
+  for (int m = 1; m <= md.NUMMED; ++m)
+    for (int j = 1; j <= md.nelemd(2, m); ++j) {
       const int row = static_cast<int>(e(kElNcl, j, m));
       if (iren(row) < 0) {
         no_data(row);
@@ -122,10 +123,10 @@ void lnmacr() {
   // Total and transport cross sections, summed over the elements with data
   // in their order in the medium.
   simaln.fill(0.0f);
-  for (int m = 1; m <= medcom.NUMMED; ++m)
+  for (int m = 1; m <= md.NUMMED; ++m)
     for (int g = kLnGroupLo; g <= kLnGroupHi; ++g) {
       float tot = 0.0f, tr = 0.0f;
-      for (int j = 1; j <= medcom.nelemd(2, m); ++j) {
+      for (int j = 1; j <= md.nelemd(2, m); ++j) {
         const int s = iren(static_cast<int>(e(kElNcl, j, m)));
         if (s < 0) continue;
         const float conc = e(kElConc, j, m);

@@ -31,7 +31,9 @@ TEST(Groups, FixedTablesAsTyped) {
     float sum = 0;
     for (int g = -1; g <= 13; ++g) sum += fisspe(g, j);
     EXPECT_NEAR(sum, 1.0f, 2e-4f) << "column " << j;
-    if (j > 1) EXPECT_GT(vnu(j), vnu(j - 1));
+    if (j > 1) {
+      EXPECT_GT(vnu(j), vnu(j - 1));
+    }
   }
   EXPECT_EQ(fisspe(4, 5), 0.2686f);
   EXPECT_EQ(vnu(10), 3.746f);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/fio.h"
+#include "control/beam.h"
 #include "control/log.h"
 #include "loent28/groups.h"
-#include "main/beamdat.h"
 #include "microdhi/matdat.h"
 #include "microdhi/medcom.h"
 #include "support/kvtest.h"
