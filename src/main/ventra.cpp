@@ -18,6 +18,7 @@
 #include "gemca/geoini.h"
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"
+#include "loent28/lnmacr.h"
 #include "loent28/loent.h"
 #include "main/beamdat.h"
 #include "main/cutoff.h"
