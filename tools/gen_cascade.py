@@ -209,24 +209,13 @@ def gen_xsdata(col10, path):
         "",
         "const XsOwn xsown = [] {",
         "  XsOwn t;",
-        "  constexpr double col10[30] = {",
     ]
-    for i in range(0, 30, 10):
-        lines.append("      " + ", ".join(dlit(v) for v in col10[i:i + 10]) + ",")
+    for name, vals in (("col10", col10), ("grid4", GRID4), ("grid5", GRID5)):
+        lines.append(f"  constexpr double {name}[30] = {{")
+        for i in range(0, 30, 10):
+            lines.append("      " + ", ".join(dlit(v) for v in vals[i:i + 10]) + ",")
+        lines.append("  };")
     lines += [
-        "  };",
-        "  constexpr double grid4[30] = {",
-    ]
-    for i in range(0, 30, 10):
-        lines.append("      " + ", ".join(dlit(v) for v in GRID4[i:i + 10]) + ",")
-    lines += [
-        "  };",
-        "  constexpr double grid5[30] = {",
-    ]
-    for i in range(0, 30, 10):
-        lines.append("      " + ", ".join(dlit(v) for v in GRID5[i:i + 10]) + ",")
-    lines += [
-        "  };",
         "  for (int i = 1; i <= 30; ++i) {",
         "    t.absorb(i) = col10[i - 1];",
         "    t.grid(i, 4) = grid4[i - 1];",

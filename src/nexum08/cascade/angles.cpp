@@ -6,6 +6,7 @@
 #include "common/array.h"
 #include "nexum08/ankj.h"
 #include "nexum08/cascade/coefdata.h"
+#include "nexum08/cascade/parabola.h"
 #include "nexum08/genserv.h"
 
 namespace kv {
@@ -24,13 +25,6 @@ double cj(int j, double t, double x) {
 }
 
 double clamp1(double c) { return std::clamp(c, -1.0, 1.0); }
-
-// The parabola through three points, at x.
-double parabola(double x, double x1, double y1, double x2, double y2, double x3, double y3) {
-  return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
-         y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
-         y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
-}
 
 // One of four distributions by the energy steps 0.08, 0.3, 1 and 2.4 GeV;
 // above them the forward exponential with slope argument j.

@@ -35,23 +35,9 @@ double sharp_radius(int k) {
   return r * std::cbrt(1.0 + x * x);
 }
 
-}  // namespace
-
-void kinema(const double* p, const double* v, double* pp, double& ct, double& st, double& cf,
-            double& sf, double& tp, const double& m) {
-  const double e = std::sqrt(dot(p, p) + m * m);
-  const double g = gamma_of(v);
-  tp = g * (e + dot(p, v)) - m;
-  boost(p, v, e, pp);
-  const double pa = std::sqrt(dot(pp, pp));
-  if (pa <= 0.0) {
-    ct = 1.0;
-    st = 0.0;
-    cf = 1.0;
-    sf = 0.0;
-    return;
-  }
-  ct = pp[2] / pa;
+// Direction words of p' (length pa) from its cos theta; along the axis sin
+// theta 0, cos phi 1, sin phi 0.
+void direction(const double* pp, double pa, const double& ct, double& st, double& cf, double& sf) {
   const double s2 = 1.0 - ct * ct;
   if (s2 <= 0.0) {
     st = 0.0;
@@ -64,6 +50,19 @@ void kinema(const double* p, const double* v, double* pp, double& ct, double& st
   sf = pp[1] / (pa * st);
 }
 
+}  // namespace
+
+void kinema(const double* p, const double* v, double* pp, double& ct, double& st, double& cf,
+            double& sf, double& tp, const double& m) {
+  const double e = std::sqrt(dot(p, p) + m * m);
+  const double g = gamma_of(v);
+  tp = g * (e + dot(p, v)) - m;
+  boost(p, v, e, pp);
+  const double pa = std::sqrt(dot(pp, pp));
+  ct = pa > 0.0 ? pp[2] / pa : 1.0;
+  direction(pp, pa, ct, st, cf, sf);
+}
+
 void cinema(const double* p, const double* v, double* pp, double& ct, double& st, double& cf,
             double& sf, double& tp, const double& m) {
   const double e = std::sqrt(dot(p, p) + m * m);
@@ -71,19 +70,10 @@ void cinema(const double* p, const double* v, double* pp, double& ct, double& st
   const double p2 = dot(pp, pp);
   tp = std::sqrt(p2 + m * m) - m;
   const double pa = std::sqrt(p2);
+  // A null p' points along +z; along the axis the direction keeps its sense.
   ct = pa < 1e-30f ? 1.0 : pp[2] / pa;
-  const double s2 = 1.0 - ct * ct;
-  if (pa < 1e-30f || s2 < 1e-30f) {
-    // Along the axis the direction keeps its sense.
-    ct = pa < 1e-30f || pp[2] >= 0.0 ? 1.0 : -1.0;
-    st = 0.0;
-    cf = 1.0;
-    sf = 0.0;
-    return;
-  }
-  st = std::sqrt(s2);
-  cf = pp[0] / (pa * st);
-  sf = pp[1] / (pa * st);
+  if (1.0 - ct * ct < 1e-30f) ct = ct < 0.0 ? -1.0 : 1.0;
+  direction(pp, pa, ct, st, cf, sf);
 }
 
 void rpts(const double& x, const double& y, const double& z, double& xp, double& yp, double& zp,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/array.h"
+#include "nexum08/cascade/parabola.h"
 #include "nexum08/cascade/xsdata.h"
 #include "nexum08/strings_wait.h"
 
@@ -27,12 +28,6 @@ const double* values(int c) {
 }
 
 const double* points(int g) { return g <= 3 ? &egrid(1, g) : &xsown.grid(1, g); }
-
-double parabola(double x, double x1, double y1, double x2, double y2, double x3, double y3) {
-  return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
-         y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
-         y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
-}
 
 // Reaction keys that select one column directly, by column.
 constexpr int kDirect[38] = {0,    210,  211,   220,   221,   120,   121,  122,   110,  111,
