@@ -6,7 +6,7 @@
 #include "nexum08/cascade/cascrec.h"
 #include "nexum08/cascmem.h"
 #include "nexum08/genserv.h"
-#include "nexum08/strings_wait.h"
+#include "nexum08/hhstate.h"
 
 namespace kv {
 

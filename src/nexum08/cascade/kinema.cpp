@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "common/messages.h"
+#include "common/printf_writer.h"
 #include "nexum08/agtset.h"
 #include "nexum08/cascade/cascrec.h"
 #include "nexum08/cascmem.h"
@@ -199,7 +199,7 @@ void dissip(const int& iacc, const double& t0) {
 }
 
 void wtap10() {
-  std::fputs("Error: WTAP10 called. Shoudn't happen.\n", stdout);
+  kv_out("Error: WTAP10 called. Shoudn't happen.\n");
   kv_exit(70);
 }
 

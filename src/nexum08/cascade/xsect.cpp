@@ -7,7 +7,7 @@
 #include "common/array.h"
 #include "nexum08/cascade/parabola.h"
 #include "nexum08/cascade/xsdata.h"
-#include "nexum08/strings_wait.h"
+#include "nexum08/strings/xstables.h"
 
 namespace kv {
 
@@ -19,15 +19,23 @@ constexpr int kGrid[38] = {0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3,
                            4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
 constexpr int kShared[20] = {0, 7, 8, 9, 10, 3, 4, 5, 1, 2, 0, 11, 12, 13, 14, 15, 16, 19, 17, 18};
 
+// A shared column keeps its grid: grids 1-3 are the string model's.
+constexpr bool shared_grids_agree() {
+  for (int c = 1; c < 20; ++c)
+    if (kShared[c] != 0 && sigma_grid(kShared[c]) != kGrid[c]) return false;
+  return true;
+}
+static_assert(shared_grids_agree());
+
 const double* values(int c) {
   if (c < 1 || c > 37) [[unlikely]]
     array_bound_error("sigma", 2, c, 1, 37);
-  if (c < 20 && kShared[c] != 0) return &sigma(1, kShared[c]);
+  if (c < 20 && kShared[c] != 0) return &hhxs.sigma(1, kShared[c]);
   if (c == 10) return xsown.absorb.data();
   return &xsown.rare(1, c);
 }
 
-const double* points(int g) { return g <= 3 ? &egrid(1, g) : &xsown.grid(1, g); }
+const double* points(int g) { return g <= 3 ? &hhxs.egrid(1, g) : &xsown.grid(1, g); }
 
 // Reaction keys that select one column directly, by column.
 constexpr int kDirect[38] = {0,    210,  211,   220,   221,   120,   121,  122,   110,  111,

@@ -1,6 +1,7 @@
 #include "nexum08/cascade/angles.h"
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "fixture.h"
@@ -10,8 +11,7 @@
 namespace {
 
 using namespace kv;
-using cascade_test::peek_draws;
-using cascade_test::skip_until;
+using kvtest::ScriptedRndmd;
 
 TEST(Angles, CoefficientTableOfTwentyNineSets) {
   EXPECT_EQ(ankjc(1, 1, 1), 2.7404f);
@@ -64,14 +64,27 @@ TEST(Angles, ForwardExponentialFollowsItsLaw) {
 }
 
 TEST(Angles, CostaIsotropicBelowOneMeVAndRedrawsOutsideTheRange) {
-  auto u = peek_draws(2);
-  EXPECT_EQ(costa(14, 0.0009), 1 - 2 * u[0]);
-  EXPECT_EQ(rndmd(0), u[1]);
-  u = peek_draws(1);
-  EXPECT_NEAR(costa(14, 0.5), costa1(14, 0.5, u[0]), 1e-15);
+  {
+    ScriptedRndmd u{0.25f, 0.5f};
+    EXPECT_EQ(costa(14, 0.0009), 0.5);
+    EXPECT_EQ(u.used(), 1);
+  }
+  {
+    ScriptedRndmd u{0.25f};
+    EXPECT_EQ(costa(14, 0.5), costa1(14, 0.5, 0.25f));
+  }
   // Set 19 passes 1 at 2 GeV: such a draw is replaced by an isotropic one.
-  u = skip_until(2, [](const std::vector<double>& v) { return v[0] < 0.999 && costa1(19, 2.0, v[0]) == 1.0; });
-  EXPECT_EQ(costa(19, 2.0), 1 - 2 * u[1]);
+  float x = 0.5f;
+  while (costa1(19, 2.0, x) < 1.0) x += 0.01f;
+  ScriptedRndmd u{x, 0.25f};
+  EXPECT_EQ(costa(19, 2.0), 0.5);
+  EXPECT_EQ(u.used(), 2);
+}
+
+// costan at a scripted draw r.
+double costan_at(float r, int j, double t) {
+  ScriptedRndmd u{r};
+  return costan(j, t);
 }
 
 TEST(Angles, CostanEndParabolasAndLimits) {
@@ -79,45 +92,44 @@ TEST(Angles, CostanEndParabolasAndLimits) {
   const double t = 0.6;
   const double c2 = costa1(j, t, 0.2f), c4 = costa1(j, t, 0.4f);
   const double c9 = costa1(j, t, 0.9f), c95 = costa1(j, t, 0.95f);
-  kvtest::next_draws({0.1f});
-  const double x = 0.1f;
   auto lagr = [](double x, double x1, double y1, double x2, double y2, double x3, double y3) {
     return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) + y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
            y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
   };
-  EXPECT_NEAR(costan(j, t), lagr(x, 0, -1, 0.2f, c2, 0.4f, c4), 1e-12);
-  kvtest::next_draws({0.2f});  // the parametrisation itself at 0.2
-  EXPECT_EQ(costan(j, t), c2);
-  kvtest::next_draws({std::nextafter(0.2f, 0.f)});  // the parabola, continuous at 0.2
-  EXPECT_NEAR(costan(j, t), c2, 1e-5);
-  kvtest::next_draws({0.97f});
-  EXPECT_NEAR(costan(j, t), lagr(0.97f, 0.9f, c9, 0.95f, c95, 1, 1), 1e-12);
-  kvtest::next_draws({0.95f});
-  EXPECT_EQ(costan(j, t), c95);
-  // Values of the parametrisation beyond +-1 are limited, with no second draw;
-  // no isotropic branch at low energy.
+  EXPECT_NEAR(costan_at(0.1f, j, t), lagr(0.1f, 0, -1, 0.2f, c2, 0.4f, c4), 1e-12);
+  EXPECT_EQ(costan_at(0.2f, j, t), c2);  // the parametrisation itself at 0.2
+  EXPECT_NEAR(costan_at(std::nextafter(0.2f, 0.f), j, t), c2, 1e-5);  // the parabola, continuous
+  EXPECT_NEAR(costan_at(0.97f, j, t), lagr(0.97f, 0.9f, c9, 0.95f, c95, 1, 1), 1e-12);
+  EXPECT_EQ(costan_at(0.95f, j, t), c95);
+  EXPECT_NEAR(costan_at(1.0f, j, t), 1.0, 1e-15);
+  EXPECT_NEAR(costan_at(1e-10f, j, t), -1.0, 1e-8);
+  // Values of the parametrisation beyond +-1 are limited, from one draw (a
+  // second would run past the script); no isotropic branch at low energy.
   for (int set = 1; set <= 29; ++set)
     for (double e : {0.0005, 0.05, 0.3, 1.0, 3.0})
       for (int i = 0; i < 50; ++i) {
-        const auto v = peek_draws(2);
-        const double c = costan(set, e);
+        const double c = costan_at((i + 0.5f) / 50, set, e);
         ASSERT_TRUE(c >= -1 && c <= 1) << set << " " << e;
-        ASSERT_EQ(rndmd(0), v[1]);
       }
-  kvtest::next_draws({0.5f});
-  EXPECT_EQ(costan(12, 0.0005), costa1(12, 0.0005, 0.5f));
+  EXPECT_EQ(costan_at(0.5f, 12, 0.0005), costa1(12, 0.0005, 0.5f));
 }
+
+// The forward exponential at the draw r.
+double fwdexp_law(double r, double j) { return 1 + 2 * std::log(1 + r * (std::exp(-j) - 1)) / j; }
 
 TEST(Angles, ElasticSelectors) {
   // A photon or lepton code below 0.45 GeV: exactly 90 degrees, no draw.
-  auto u = peek_draws(1);
-  EXPECT_EQ(cosel(1, 1, 1, 0.4, 0.14), 0.0);
-  EXPECT_EQ(rndmd(0), u[0]);
+  {
+    ScriptedRndmd u{0.25f};
+    EXPECT_EQ(cosel(1, 1, 1, 0.4, 0.14), 0.0);
+    EXPECT_EQ(u.used(), 0);
+  }
   // Like and unlike nucleons below their limits: isotropic and set 3.
-  u = peek_draws(1);
-  EXPECT_EQ(cosel(0, 2, 1, 0.3, 0.94), 1 - 2 * u[0]);
-  kvtest::next_draws({0.5f});
-  EXPECT_EQ(cosel(0, 2, 2, 0.9, 0.94), costa1(3, 0.9, 0.5f));
+  {
+    ScriptedRndmd u{0.25f, 0.5f};
+    EXPECT_EQ(cosel(0, 2, 1, 0.3, 0.94), 0.5);
+    EXPECT_EQ(cosel(0, 2, 2, 0.9, 0.94), costa1(3, 0.9, 0.5f));
+  }
   // Nucleon-nucleon elastic above the limits and up to 10 GeV is never backward.
   struct Range {
     int ich;
@@ -130,13 +142,15 @@ TEST(Angles, ElasticSelectors) {
         ASSERT_GE(c, t > 2.8f ? 0.5 : 0.0) << r.ich << " " << t;
         ASSERT_LE(c, 1.0);
       }
-  // Above 10 GeV (and pion-nucleon above 2.4) the forward exponential with
-  // J = 8.7 * 2T * m.
-  for (auto [b, t] : {std::pair{2, 12.0}, std::pair{1, 3.0}}) {
-    u = peek_draws(1);
-    const double j = 8.7 * 2 * t * 0.94;
-    EXPECT_NEAR(cosel(0, b, 1, t, 0.94), 1 + 2 * std::log(1 + u[0] * (std::exp(-j) - 1)) / j, 1e-12);
+  // Above 10 GeV (and pion-nucleon above 2.4, whatever the channel) the
+  // forward exponential with J = 8.7 * 2T * m, from one draw.
+  for (auto [b, t, ich] : {std::tuple{2, 12.0, 1}, std::tuple{1, 3.0, 1}, std::tuple{1, 3.0, 3}}) {
+    ScriptedRndmd u{0.25f};
+    EXPECT_NEAR(cosel(0, b, ich, t, 0.94), fwdexp_law(0.25, 8.7 * 2 * t * 0.94), 1e-12);
   }
+  // A neutral pion chooses one of the two meson-nucleon sets by a draw.
+  ScriptedRndmd u{0.75f, 0.5f};
+  EXPECT_EQ(cosel(0, 1, 3, 0.5, 0.14), costa1(10, 0.5, 0.5f));
 }
 
 TEST(Angles, ChargeExchangeAboveTheTables) {
@@ -144,12 +158,9 @@ TEST(Angles, ChargeExchangeAboveTheTables) {
   const double t = 3.0, m = 0.14, mn = 0.939;
   const double s = (m + mn) * (m + mn) + 2 * mn * t;
   const double p2 = mn * mn * (t * t + 2 * m * t) / s;
-  const double j = 4 * p2 * 7.5;
-  const auto u = peek_draws(1);
-  EXPECT_NEAR(cosex(0, t, m), 1 + 2 * std::log(1 + u[0] * (std::exp(-j) - 1)) / j, 1e-12);
-  kvtest::next_draws({0.5f});
+  ScriptedRndmd u{0.25f, 0.5f, 0.5f};
+  EXPECT_NEAR(cosex(0, t, m), fwdexp_law(0.25, 4 * p2 * 7.5), 1e-12);
   EXPECT_EQ(cosex(0, 0.2, m), costa1(13, 0.2, 0.5f));
-  kvtest::next_draws({0.5f});
   EXPECT_EQ(cosex(1, 0.7, m), costa1(25, 0.7, 0.5f));
 }
 

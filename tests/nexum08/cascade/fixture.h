@@ -1,16 +1,11 @@
 // Test support for the cascade routines: the two nuclei of an event, set up
-// as the event set-up and the driver would (default generator parameters),
-// and a look at the generator's next draws.
+// as the event set-up and the driver would (default generator parameters).
 #pragma once
-
-#include <vector>
 
 #include "nexum08/agtset.h"
 #include "nexum08/cascade/cascrec.h"
 #include "nexum08/cascade/nucleus.h"
 #include "nexum08/cascmem.h"
-#include "nexum08/genserv.h"
-#include "random/ranshi.h"
 
 namespace cascade_test {
 
@@ -44,26 +39,6 @@ inline void proton_on_carbon(double t0 = 0.3) {
 inline void carbon_on_carbon(double t0 = 0.29) {
   proton_on_carbon(t0);
   set_nucleus(1, 12, 6, 1.097f);
-}
-
-// The next n draws of rndmd, left to be drawn.
-inline std::vector<double> peek_draws(int n) {
-  kv::RanSave save;
-  kv::ranout(save);
-  std::vector<double> u;
-  for (int i = 0; i < n; ++i) u.push_back(kv::rndmd(0));
-  kv::ranin(save);
-  return u;
-}
-
-// Draws and drops numbers until the next n draws satisfy ok; returns them.
-template <class Ok>
-std::vector<double> skip_until(int n, Ok ok) {
-  for (;;) {
-    const auto u = peek_draws(n);
-    if (ok(u)) return u;
-    kv::rndmd(0);
-  }
 }
 
 }  // namespace cascade_test

@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "fixture.h"
+#include "support/draws.h"
 #include "support/kvtest.h"
 #include "nexum08/cascade/cascrec.h"
-#include "nexum08/strings_wait.h"
+#include "nexum08/hhstate.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ TEST(Tmatur, FormationTimes) {
     ichtyp = c.channel;
     gh1h2(4) = c.elastic;
     product(c.slot, 0.5, 0.14, c.b);
-    const auto u = cascade_test::peek_draws(2);
+    kvtest::ScriptedRndmd u{0.5f};
     double tau = -1;
     tmatur(c.np, c.slot, m, tau);
     EXPECT_NEAR(tau, c.tau, 1e-15);
     // Formed at once, or by the own model: full weight.
     EXPECT_EQ(memagt.clider(c.slot), c.tau == 0 || c.channel == 3 ? 1.0 : 0.2);
-    EXPECT_EQ(rndmd(0), c.drawn ? u[1] : u[0]);  // one unused draw
+    EXPECT_EQ(u.used(), c.drawn ? 1 : 0);  // one unused draw
   }
   gh1h2(4) = 1;
   ichtyp = 0;

@@ -7,6 +7,7 @@
 #include "nexum08/cascade/cascrec.h"
 #include "nexum08/genserv.h"
 #include "fixture.h"
+#include "support/draws.h"
 #include "support/kvtest.h"
 
 namespace {
@@ -94,9 +95,9 @@ TEST(NucleusModel, TenNucleonsAreGaussianElevenFermi) {
     xc(2, 3, 1) = 0;
     xc(2, 3, 2) = 0;
     xc(2, 3, 3) = r;
-    const auto u = cascade_test::peek_draws(1);
+    kvtest::ScriptedRndmd u{0.125f, 0.5f, 0.5f};
     partn(2, 3, rec, irec);
-    EXPECT_NEAR(rec(8), tf * std::pow(u[0], kTwoThirds), 1e-15);
+    EXPECT_NEAR(rec(8), tf * 0.25, 1e-15);
   }
 }
 
@@ -151,15 +152,15 @@ TEST(Partn, NucleonAsAPartnerFromThreeDraws) {
   xc(2, 7, 2) = -0.4;
   xc(2, 7, 3) = 1.2;
   iz(2, 7) = 1;
-  const auto u = cascade_test::peek_draws(4);
+  kvtest::ScriptedRndmd u{0.125f, 0.75f, 0.25f, 0.5f};
   PmeRec rec;
   ImeRec irec;
   const double v = partn(2, 7, rec, irec);
-  EXPECT_EQ(rndmd(0), u[3]);  // exactly three draws taken
+  EXPECT_EQ(u.used(), 3);
   const double r = std::sqrt(0.09 + 0.16 + 1.44);
-  const double t = tfermi(0.3, -0.4, 1.2, 2) * std::pow(u[0], kTwoThirds);
+  const double t = tfermi(0.3, -0.4, 1.2, 2) * 0.25;
   const double p = std::sqrt((1.88f + t) * t);
-  const double ct = 1 - 2 * u[1], st = std::sqrt(1 - ct * ct), phi = kTwoPiF * u[2];
+  const double ct = -0.5, st = std::sqrt(0.75), phi = kTwoPiF * 0.25f;
   EXPECT_EQ(rec(1), 0.3);
   EXPECT_EQ(rec(3), 1.2);
   EXPECT_NEAR(rec(4), p * st * std::cos(phi), 1e-15);
@@ -180,14 +181,16 @@ TEST(Rotnuc, TurnsTheNucleusAsARigidBody) {
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) xc(2, i, j) = pts[i - 1][j - 1];
   // A deuteron or a hadron is left alone, without drawing.
-  auto u = cascade_test::peek_draws(2);
-  rotnuc(2, 2.0);
-  EXPECT_EQ(xc(2, 1, 3), 2.0);
-  EXPECT_EQ(rndmd(0), u[0]);
+  {
+    kvtest::ScriptedRndmd u{0.5f};
+    rotnuc(2, 2.0);
+    EXPECT_EQ(xc(2, 1, 3), 2.0);
+    EXPECT_EQ(u.used(), 0);
+  }
 
-  u = cascade_test::peek_draws(2);
+  kvtest::ScriptedRndmd u{0.75f, 0.25f};
   rotnuc(2, 3.0);
-  const double ct = 1 - 2.0 * u[0], st = std::sqrt(1 - ct * ct), phi = kTwoPiF * u[1];
+  const double ct = -0.5, st = std::sqrt(0.75), phi = kTwoPiF * 0.25f;
   const double n[3] = {st * std::cos(phi), st * std::sin(phi), ct};
   for (int j = 1; j <= 3; ++j) EXPECT_NEAR(xc(2, 1, j), 2 * n[j - 1], 1e-14);  // z onto n
   // x onto the unit part of z perpendicular to n.
@@ -229,20 +232,22 @@ TEST(Rxyz, ImpactPointOnTheDiscInFrontOfTheTarget) {
   vinit(v1, v2, 12, 12, 0.29);
   const double z = -(nucagt.R(1) * std::sqrt(1 - v1[2] * v1[2]) + nucagt.R(2) * std::sqrt(1 - v2[2] * v2[2]));
   double x, y, zz;
-  auto u = cascade_test::peek_draws(2);
-  rxyz(6.0, x, y, zz);
-  EXPECT_NEAR(x, 6.0 * std::sqrt(u[0]) * std::cos(kTwoPiF * u[1]), 1e-14);
-  EXPECT_NEAR(y, 6.0 * std::sqrt(u[0]) * std::sin(kTwoPiF * u[1]), 1e-14);
+  {
+    kvtest::ScriptedRndmd u{0.25f, 0.5f};
+    rxyz(6.0, x, y, zz);
+  }
+  EXPECT_NEAR(x, 3.0 * std::cos(kTwoPiF * 0.5f), 1e-14);
+  EXPECT_NEAR(y, 3.0 * std::sin(kTwoPiF * 0.5f), 1e-14);
   EXPECT_NEAR(zz, z, 1e-14);
   EXPECT_GT(zz, -(nucagt.R(1) + nucagt.R(2)));  // the projectile contracted
   EXPECT_LT(zz, -nucagt.R(2));
   agtmod.krimp = 0;
   agtmod.bscale = 0.5;
-  u = cascade_test::peek_draws(1);
+  kvtest::ScriptedRndmd u{0.5f};
   rxyz(6.0, x, y, zz);
   EXPECT_EQ(x, 3.0);
   EXPECT_EQ(y, 0.0);
-  EXPECT_EQ(rndmd(0), u[0]);
+  EXPECT_EQ(u.used(), 0);
   agtmod = Agtmod{};
 }
 
