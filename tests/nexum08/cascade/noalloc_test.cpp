@@ -1,0 +1,97 @@
+// The cascade's routines run for every collision: none of them may allocate.
+#include <cstdlib>
+#include <new>
+
+#include "fixture.h"
+#include "nexum08/cascade/angles.h"
+#include "nexum08/cascade/cenum.h"
+#include "nexum08/cascade/formtime.h"
+#include "nexum08/cascade/kinema.h"
+#include "nexum08/cascade/twobody.h"
+#include "nexum08/cascade/xsect.h"
+#include "support/kvtest.h"
+
+namespace {
+bool counting = false;
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace kv;
+
+TEST(Cascade, RoutinesAllocateNothing) {
+  cascade_test::carbon_on_carbon(0.4);
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 3; ++j) xc(2, i, j) = xc(1, i, j) = 0.3 * i - 0.7 * j;
+  nucmot.vnuc.fill(0);
+  nucmot.xnuc.fill(0);
+  nucmot.vnuc(3, 1) = 0.5;
+  nucmot.xnuc(3, 1) = -6;
+  tstep = 0.5;
+  const double v[3] = {0.05, -0.02, 0.45};
+  allocations = 0;
+  counting = true;
+  double c, tf, r, x, y, z, ct, st, cf, sf, t, p[3], q[3], w[3], sqrts;
+  ghelp(1.097, 12, c, 0.545, 0.05, tf, r);
+  rotnuc(2, 12);
+  rxyz(6, x, y, z);
+  vinit(p, q, 12, 12, 0.4);
+  PmeRec a, b;
+  ImeRec ia, ib;
+  partn(1, 3, a, ia);
+  partn(2, 5, b, ib);
+  tfermi(1, 0, 0, 2);
+  poten(a, ia, 1);
+  potbar(2, 0, 1, 0);
+  int n, k1, flag;
+  cenum1(12, a, ia, 1.3, n, k1, flag, 0, 2);
+  cenum1(12, a, ia, 1.3, n, k1, flag, 1, 2);
+  dissip(1, 0.4);
+  cotran();
+  potnu(4.0);
+  recul(1, 0.1, 0.2, 0.3, 1, 2, 3);
+  kinema(&a(4), v, p, ct, st, cf, sf, t, 0.94);
+  cinema(&a(4), v, p, ct, st, cf, sf, t, 0.94);
+  rpts(1, 2, 3, x, y, z, 2);
+  rotor(v, p, q, w);
+  tinvu(a, b, sqrts, w, t);
+  int l, s, bb, ich, qq;
+  slqek(l, s, bb, ich, qq, ia, ib);
+  abel(a, w, sqrts, p, q, 0.3, 1.0, 0.94, 0.94);
+  bhn(1.0, 0.94);
+  fwdexp(7.5);
+  costa(15, 0.7);
+  costan(6, 0.7);
+  cosex(0, 3.0, 0.14);
+  cosel(0, 2, 1, 1.5, 0.94);
+  cosal(0.3);
+  for (int i = 1; i <= 3; ++i) {
+    memagt.pme(8, 30 + i) = 0.3;
+    memagt.pme(9, 30 + i) = i == 2 ? 0.14 : 0.94;
+  }
+  int fail;
+  direct(w, 0.7, 2, 30, 3, a, fail, 1);
+  ichtyp = 3;
+  tmatur(3, 32, 30, t);
+  kinemr(32, w, t);
+  qintg(0.3, 1);
+  sigmag(0, 0, 1, 1, 0, 0.3);
+  croseg(0, 0, 2, 2, 7, 0.8, 0.94, 0);
+  memagt.copy(1, 2);
+  memagt.swap(1, 2);
+  gather_leading(30, 3);
+  counting = false;
+  ichtyp = 0;
+  EXPECT_EQ(allocations, 0);
+}
+
+}  // namespace
