@@ -39,7 +39,10 @@ constexpr double kDepth[79] = {
     1.006,  1.007, 1.008, 1.009, 1.010, 1.012,  1.014, 1.016, 1.018, 1.020, 1.025, 1.03,  1.04,  1.05,
     1.06,   1.07,  1.08,  1.09,  1.10,  1.2,    1.5,   1.999, 2.0};
 
-[[noreturn]] void stop(std::initializer_list<FVal> items, int status = 78) { kv_err(fmt_free(items), status); }
+// A message in free format, without the blank that begins the record.
+std::string message(std::initializer_list<FVal> items) { return fmt_free(items).substr(1); }
+
+[[noreturn]] void stop(std::initializer_list<FVal> items, int status = 78) { kv_err(message(items), status); }
 
 [[noreturn]] void too_many_slots() {
   stop({"Too many detectors in detect.dat in line", g_line, ": at most", kMaxDet,
@@ -94,8 +97,8 @@ struct Card {
 
 [[noreturn]] void bin_size_error(int s) {
   // This one goes straight to the error stream.
-  const std::string t = fmt_free({"*** Error: In detect.dat, detector", s, "Bin size must be larger than zero."});
-  std::fprintf(stderr, "%s\n", t.substr(1).c_str());
+  const std::string t = message({"*** Error: In detect.dat, detector", s, "Bin size must be larger than zero."});
+  std::fprintf(stderr, "%s\n", t.c_str());
   kv_exit(78);
 }
 
@@ -315,7 +318,7 @@ int read_card(Reader& rd, int s) {
       if (runopts.legacyout == 1) geomap(d, id, c.word.trimmed(), legacy_path(s), L.geotyp(s));
       else savegeomap2(s);
     } else {
-      kv_info(fmt_free({"Line ", rd.nline, ": ", "If -N option is specified,", " then GEOMAP cards will be ignored."}));
+      kv_info(message({"Line ", rd.nline, ": ", "If -N option is specified,", " then GEOMAP cards will be ignored."}));
     }
     return 1;
   }
@@ -453,10 +456,10 @@ void initdet() {
     L.ndet = s - 1;
   }
   L.ndet = s - 1;
-  kv_info(fmt_free({"  Number of detectors initialized   :          ", L.ndet,
+  kv_info(message({"  Number of detectors initialized   :          ", L.ndet,
                     " (including internal auxilliary detectors)"}));
-  kv_info(fmt_free({"  Placeholders needed               : ", L.binsize}));
-  kv_info(fmt_free({"  Memory to be allocated for scoring: ", 16 * L.binsize, " bytes"}));
+  kv_info(message({"  Placeholders needed               : ", L.binsize}));
+  kv_info(message({"  Memory to be allocated for scoring: ", 16 * L.binsize, " bytes"}));
   L.bin.assign(L.binsize);
   L.bin2.assign(L.binsize);
   kv_info("  initialization successfully completed.");
