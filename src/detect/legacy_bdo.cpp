@@ -73,7 +73,7 @@ void _save_page(std::FILE* fp, int s, int page, const double* values) {
   for (int w = 7; w <= 10; ++w) f8(fp, 0xDD0E + (w - 7), d(w));
   const std::int64_t n = _page_len(s);
   const double* data = values ? values : _page_data(s);
-  if (!data && n > 0) {
+  if (!data) {
     std::fprintf(stderr, "error: _save_page(): no data found in this detector %i\n", s);
     return;
   }

@@ -314,6 +314,8 @@ TEST_F(Legacy, RefusedCards) {
       {"spc mesh", mesh("DMSHZ", {"0.", "0.", "0.", "1.", "1.", "4."}, 2, 1, 4, spc, "s") +
                        diff("0.", "10.", 5, "1.", "ENERGY"),
        78, "SPC card in detect.dat in line           3 : the detector must have one bin in x and in y."},
+      {"bins", mesh("MSH", kBox, 2000, 2000, 1000, "DOSE", "d"), 78,
+       "Too many bins in detect.dat in line           2 :  4000000000"},
       {"depth grid", mesh("MSHZ", kBox, 1, 1, 1000, "DOSE", "z"), 78, "In detect.dat, detector           1 : a depth grid holds at most         999 bins, not        1000"},
       {"number field", mesh("MSH", {"-1.", "x", "0.", "1.", "1.", "4."}, 1, 1, 1, "DOSE", "d"), 78,
        "Read error in file " + dir + "detect.dat, line 1:"},

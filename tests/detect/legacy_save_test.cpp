@@ -369,6 +369,29 @@ TEST_F(Legacy, LogarithmicSpectrumIsPerUnitEnergy) {
   EXPECT_DOUBLE_EQ(get<double>(tags.at(9 + 3 + 7).data, 0), 1.0);
 }
 
+TEST_F(Legacy, DumpOfTheDetectorsAndPagesWithoutData) {
+  ASSERT_EQ(init(mesh("MSH", kBox, 1, 1, 1, "DOSE", "a") + card("TRACE", {"1", "2", "", "", ""}, "t") +
+                 mesh("MSH", kBox, 2, 1, 1, "ENERGY", "c"))
+                .status,
+            -1);
+  legdet.bin(2) = 4.25;
+  const auto c = kvtest::capture_stdout([] { _dump_dets(); });
+  ASSERT_EQ(c.status, -1) << c.out;
+  EXPECT_EQ(kvtest::lines(c.out).at(0), "binsize:3");
+  EXPECT_EQ(kvtest::lines(c.out).at(1), "number of detectors:3");
+  EXPECT_EQ(kvtest::lines(c.out).at(4).substr(0, 23), "idx: 3 MSH       :   2 ");
+  EXPECT_NE(c.out.find("\n0 4.25\n1 0.00\n   Saving detector file: " + dir + "a.bdo\n"), std::string::npos) << c.out;
+  EXPECT_TRUE(std::filesystem::exists(dir + "c.bdo"));
+
+  // A page asked of a slot beyond those in use writes no values.
+  testing::internal::CaptureStderr();
+  std::FILE* fp = std::fopen((dir + "page").c_str(), "wb");
+  _save_page(fp, 4, 0, nullptr);
+  std::fclose(fp);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: _save_page(): no data found in this detector 4\n");
+  EXPECT_EXIT_STATUS(savegeomap2(-1), 70);
+}
+
 TEST_F(Legacy, AFileThatCannotBeOpenedStopsTheSave) {
   for (const int legacy_out : {0, 1}) {
     SCOPED_TRACE(legacy_out);
