@@ -14,6 +14,7 @@
 #include "legacy_fixture.h"
 #include "microdhi/stptab.h"
 #include "support/bdo.h"
+#include "support/seqrec.h"
 
 using namespace kv;
 using legacytest::card;
@@ -23,35 +24,15 @@ using legacytest::mesh;
 
 namespace {
 
+using seqtest::seq_records;
+using seqtest::values;
+
 const std::vector<std::string> kBox = {"0.", "0.", "0.", "2.", "3.", "4."};
 
 template <class T>
 T get(const std::string& b, std::size_t at) {
   T v;
   std::memcpy(&v, b.data() + at, sizeof v);
-  return v;
-}
-
-// The payloads of a file of sequential unformatted records.
-std::vector<std::string> seq_records(const std::string& b) {
-  std::vector<std::string> out;
-  std::size_t p = 0;
-  while (p + 4 <= b.size()) {
-    const auto n = static_cast<std::size_t>(get<std::int32_t>(b, p));
-    EXPECT_LE(p + 8 + n, b.size());
-    if (p + 8 + n > b.size()) break;
-    out.push_back(b.substr(p + 4, n));
-    EXPECT_EQ(get<std::int32_t>(b, p + 4 + n), static_cast<std::int32_t>(n));
-    p += 8 + n;
-  }
-  EXPECT_EQ(p, b.size());
-  return out;
-}
-
-template <class T>
-std::vector<T> values(const std::string& rec) {
-  std::vector<T> v(rec.size() / sizeof(T));
-  std::memcpy(v.data(), rec.data(), v.size() * sizeof(T));
   return v;
 }
 

@@ -3,7 +3,6 @@
 // sequential detector files. The bins stay 0 until the legacy scorers score.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,35 +10,17 @@
 #include "e2e/run.h"
 #include "support/bdo.h"
 #include "support/kvtest.h"
+#include "support/seqrec.h"
 
 namespace {
+
+using seqtest::seq_records;
+using seqtest::values;
 
 int count(const std::string& s, const std::string& what) {
   int n = 0;
   for (std::size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
   return n;
-}
-
-// The payloads of a file of sequential unformatted records.
-std::vector<std::string> seq_records(const std::string& b) {
-  std::vector<std::string> out;
-  std::size_t p = 0;
-  while (p + 8 <= b.size()) {
-    std::int32_t n;
-    std::memcpy(&n, b.data() + p, 4);
-    if (n < 0 || p + 8 + static_cast<std::size_t>(n) > b.size()) break;
-    out.push_back(b.substr(p + 4, static_cast<std::size_t>(n)));
-    p += 8 + static_cast<std::size_t>(n);
-  }
-  EXPECT_EQ(p, b.size());
-  return out;
-}
-
-template <class T>
-std::vector<T> values(const std::string& rec) {
-  std::vector<T> v(rec.size() / sizeof(T));
-  std::memcpy(v.data(), rec.data(), v.size() * sizeof(T));
-  return v;
 }
 
 // Zones of the map: outside at x = -30 and 30; at x = 0 the water (zone 1)
@@ -51,7 +32,7 @@ TEST(Legacy, BinaryFilesOfTheLegacyDetectors) {
   const auto r = e2e::run({dir});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Initializing detectors from detect.dat..."), std::string::npos);
-  EXPECT_NE(r.out.find("Number of detectors initialized   :                     6  (including"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Number of detectors initialized   :                     6  (including"), std::string::npos);
   EXPECT_NE(r.out.find("*** Warning: The legacy detectors are read and written, but they score nothing"),
             std::string::npos);
   // The map at set-up, the three scoring detectors at the end; none for the
