@@ -96,13 +96,13 @@ void spcbin(const DetSlot& det, const IdetSlot& idet, std::span<const double> bi
   if (first) tag_f8s(f, 17, edge);
   else tag_i8(f, 18, 0);
 
-  std::vector<double> spec(static_cast<std::size_t>(ne));
+  std::vector<double> spectrum(static_cast<std::size_t>(ne));
   const double width = (hi - lo) / ne;
   for (int e = 1; e <= ne; ++e) {
     const double de = idet(9) < 0 ? edge[e] - edge[e - 1] : width;
-    spec[e - 1] = counted ? at(e) / (de * n) : 0.0;
+    spectrum[e - 1] = counted ? at(e) / (de * n) : 0.0;
   }
-  tag_f8s(f, 19, spec);
+  tag_f8s(f, 19, spectrum);
   tag_f8s(f, 20, run);
 }
 
