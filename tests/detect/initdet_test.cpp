@@ -264,12 +264,20 @@ TEST_F(Legacy, CarbonSpcSetsUpEightSlotsOnItsDepthGrid) {
   EXPECT_DOUBLE_EQ(L.zgrid(8)(4), 9.0);
 }
 
+// The beam and the -N offset of a case.
+struct Run {
+  int jpart0 = 2;
+  float a = 1, z = 1;
+  int offset = -1;
+};
+
 struct Refusal {
   const char* what;
   std::string text;
   int status;
   std::string message;
   bool on_stderr = false;
+  Run run = {};
 };
 
 TEST_F(Legacy, RefusedCards) {
@@ -278,6 +286,7 @@ TEST_F(Legacy, RefusedCards) {
   for (int k = 0; k < 250; ++k) full += mesh("DMSH", kBox, 1, 1, 1, "DLET", "l") + diff("0.", "1.", 1, "", "LET");
   for (int k = 0; k < 499; ++k) full_aux += dose;
   const std::string spc = "SPC";
+  const std::string spc_card = mesh("DMSHZ", {"0.", "0.", "0.", "1.", "1.", "4."}, 1, 1, 4, spc, "s");
   const Refusal cases[] = {
       {"mesh bins", mesh("MSH", kBox, 0, 1, 1, "DOSE", "d"), 78,
        "*** Error: In detect.dat, detector           1 Bin size must be larger than zero.\n", true},
@@ -316,6 +325,18 @@ TEST_F(Legacy, RefusedCards) {
        78, "SPC card in detect.dat in line           3 : the detector must have one bin in x and in y."},
       {"bins", mesh("MSH", kBox, 2000, 2000, 1000, "DOSE", "d"), 78,
        "Too many bins in detect.dat in line           2 :  4000000000"},
+      {"spc charge", spc_card + diff("0.", "10.", 5, "1.", "ENERGY"), 78,
+       "SPC card in detect.dat in line           3 : SPC files hold charges 1 to 10, the beam gives          11 "
+       "species.",
+       false, {25, 23, 11}},
+      {"spc element", spc_card + diff("0.", "10.", 5, "1.", "ENERGY"), 78,  // neutrons: six species
+       "SPC card in detect.dat in line           3 : the beam charge           0 names no element.", false,
+       {1, 1, 0}},
+      {"spc range", spc_card + diff("0.", "10.", 5, "", "ENERGY"), 78,  // no range table for the grid
+       "SPC card in detect.dat in line           3 : the beam particle           1 has no range table; give the "
+       "depth scale R.",
+       false, {1, 12, 6}},
+      {"seed offset", dose, 70, "Ioffset too long", false, {2, 1, 1, 10000}},
       {"depth grid", mesh("MSHZ", kBox, 1, 1, 1000, "DOSE", "z"), 78, "In detect.dat, detector           1 : a depth grid holds at most         999 bins, not        1000"},
       {"number field", mesh("MSH", {"-1.", "x", "0.", "1.", "1.", "4."}, 1, 1, 1, "DOSE", "d"), 78,
        "Read error in file " + dir + "detect.dat, line 1:"},
@@ -329,6 +350,10 @@ TEST_F(Legacy, RefusedCards) {
   };
   for (const Refusal& k : cases) {
     SCOPED_TRACE(k.what);
+    beamsrc.JPART0 = k.run.jpart0;
+    beamsrc.A = k.run.a;
+    beamsrc.Z = k.run.z;
+    beamopts.seedoffset = k.run.offset;
     testing::internal::CaptureStderr();
     const auto c = init(k.text);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -337,36 +362,9 @@ TEST_F(Legacy, RefusedCards) {
       EXPECT_EQ(err, k.message);
     } else {
       EXPECT_NE(c.out.find("*** Error: " + k.message), std::string::npos) << c.out;
+      EXPECT_EQ(err, "");
     }
   }
-}
-
-TEST_F(Legacy, RefusedBeamsAndOptions) {
-  const std::string spc = mesh("DMSHZ", {"0.", "0.", "0.", "1.", "1.", "4."}, 1, 1, 4, "SPC", "s") +
-                          diff("0.", "10.", 5, "1.", "ENERGY");
-  beamsrc.JPART0 = 25;
-  beamsrc.Z = 11;
-  beamsrc.A = 23;
-  auto c = init(spc);
-  EXPECT_EQ(c.status, 78);
-  EXPECT_NE(c.out.find("SPC files hold charges 1 to 10, the beam gives          11 species."), std::string::npos);
-
-  beamsrc.JPART0 = 1;  // neutrons: six species, but no element to name
-  beamsrc.Z = 0;
-  c = init(spc);
-  EXPECT_EQ(c.status, 78);
-  EXPECT_NE(c.out.find("names no element."), std::string::npos);
-
-  beamsrc.Z = 6;  // and no range table for a grid without R
-  c = init(mesh("DMSHZ", {"0.", "0.", "0.", "1.", "1.", "4."}, 1, 1, 4, "SPC", "s") +
-           diff("0.", "10.", 5, "", "ENERGY"));
-  EXPECT_EQ(c.status, 78);
-  EXPECT_NE(c.out.find("has no range table; give the depth scale R."), std::string::npos) << c.out;
-
-  beamopts.seedoffset = 10000;
-  c = init(mesh("MSH", kBox, 1, 1, 1, "DOSE", "d"));
-  EXPECT_EQ(c.status, 70);
-  EXPECT_NE(c.out.find("*** Error: Ioffset too long"), std::string::npos);
 }
 
 }  // namespace
