@@ -1,19 +1,21 @@
 #include "detect/initdet.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 
 #include "common/fio.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
+#include "common/cards.h"
+#include "common/filename.h"
+#include "common/printf_writer.h"
+#include "common/textfield.h"
 #include "control/cmdline.h"
 #include "detect/legacy_bdo.h"
 #include "detect/legacy_direction.h"
 #include "detect/legacy_files.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "microdhi/eltab.h"
 #include "microdhi/slots.h"
 #include "microdhi/stptab.h"
@@ -98,7 +100,7 @@ struct Card {
 [[noreturn]] void bin_size_error(int s) {
   // This one goes straight to the error stream.
   const std::string t = message({"*** Error: In detect.dat, detector", s, "Bin size must be larger than zero."});
-  std::fprintf(stderr, "%s\n", t.c_str());
+  kv_errout("%s\n", t.c_str());
   kv_exit(78);
 }
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "main/beamdat.h"
+#include "control/beam.h"
 #include "scoring/score_util.h"
 
 namespace kv {

@@ -5,11 +5,12 @@
 
 #include "common/binfile.h"
 #include "common/messages.h"
+#include "common/printf_writer.h"
+#include "control/history.h"
 #include "detect/legacy.h"
 #include "detect/legacy_map.h"
 #include "scoring/score_bdo.h"
 #include "scoring/score_env.h"
-#include "transport/partree.h"
 
 namespace kv {
 
@@ -21,7 +22,7 @@ void i8(std::FILE* fp, std::uint64_t id, std::int64_t v) { write_token_i8(fp, id
 void _save_geomap(int s) {
   const IdetSlot& id = legdet.idet(s);
   if (id(9) != 1) {
-    std::fprintf(stderr, "GEOMAP may not be differential: %i\n", id(9));
+    kv_errout("GEOMAP may not be differential: %i\n", id(9));
     kv_exit(78);
   }
   const std::vector<double> map =
@@ -74,7 +75,7 @@ void _save_page(std::FILE* fp, int s, int page, const double* values) {
   const std::int64_t n = _page_len(s);
   const double* data = values ? values : _page_data(s);
   if (!data) {
-    std::fprintf(stderr, "error: _save_page(): no data found in this detector %i\n", s);
+    kv_errout("error: _save_page(): no data found in this detector %i\n", s);
     return;
   }
   write_token_f8(fp, 0xDDBB, data, static_cast<std::uint64_t>(n));
@@ -82,7 +83,7 @@ void _save_page(std::FILE* fp, int s, int page, const double* values) {
 
 void _save_det(int s, const double* values) {
   const std::string path = legacy_path(s);
-  std::printf("   Saving detector file: %s\n", path.c_str());
+  kv_out("   Saving detector file: %s\n", path.c_str());
   BinFile f;
   if (!f.open(path)) kv_printf_err(74, "Could not open file.");
   std::FILE* fp = f.stream();
@@ -99,7 +100,7 @@ int _save_all_dets() {
     if (type == 10) {
       // The depth-dose and spectra detectors of the set have no file name of
       // their own: the whole set is left out.
-      std::fputs("SAVESPC not implemented.\n", stderr);
+      kv_errout("SAVESPC not implemented.\n");
       s += 1 + spc_species();
       continue;
     }
@@ -116,7 +117,7 @@ int _save_all_dets() {
     }
     if (type == 0) continue;
     if (type < 0) {
-      std::fputs("Invalid detector\n", stderr);
+      kv_errout("Invalid detector\n");
       continue;
     }
     _save_det(s, nullptr);
@@ -136,19 +137,19 @@ void savegeomap2(const int& slot) {
 
 void _print_det(int s) {
   const IdetSlot& id = legdet.idet(s);
-  std::printf("idx:%2i ", s);
-  std::printf("%.10s:", legdet.geotyp(s).data());
-  for (int w = 1; w <= 13; ++w) std::printf("%4i ", id(w));
-  std::printf("%.50s\n", legacy_path(s).c_str());
+  kv_out("idx:%2i ", s);
+  kv_out("%.10s:", legdet.geotyp(s).data());
+  for (int w = 1; w <= 13; ++w) kv_out("%4i ", id(w));
+  kv_out("%.50s\n", legacy_path(s).c_str());
 }
 
 void _dump_dets() {
-  std::printf("binsize:%li\n", static_cast<long>(legdet.binsize));
-  std::printf("number of detectors:%i\n", legdet.ndet);
+  kv_out("binsize:%li\n", static_cast<long>(legdet.binsize));
+  kv_out("number of detectors:%i\n", legdet.ndet);
   for (int s = 1; s <= legdet.ndet; ++s) _print_det(s);
   const double* b = _page_data(3);
   if (b)
-    for (std::int64_t i = 0; i < _page_len(3); ++i) std::printf("%i %.2f\n", static_cast<int>(i), b[i]);
+    for (std::int64_t i = 0; i < _page_len(3); ++i) kv_out("%i %.2f\n", static_cast<int>(i), b[i]);
   _save_all_dets();
 }
 

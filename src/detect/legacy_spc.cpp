@@ -7,8 +7,9 @@
 
 #include "common/ctime24.h"
 #include "common/messages.h"
-#include "common/texthelp.h"
-#include "main/beamdat.h"
+#include "common/logbin.h"
+#include "common/textfield.h"
+#include "control/beam.h"
 #include "microdhi/eltab.h"
 
 namespace kv {

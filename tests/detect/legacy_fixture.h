@@ -10,10 +10,10 @@
 
 #include "control/cmdline.h"
 #include "detect/legacy.h"
-#include "main/beamdat.h"
+#include "control/beam.h"
+#include "control/history.h"
 #include "scoring/score_env.h"
 #include "support/kvtest.h"
-#include "transport/partree.h"
 #include "voxel/ct.h"
 
 namespace legacytest {
