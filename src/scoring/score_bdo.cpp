@@ -106,30 +106,15 @@ int write_token_int(std::FILE* fp, std::uint64_t id, const std::int32_t* v, std:
   return write_token_i8(fp, id, w.data(), n);
 }
 
-int _save_bdo(std::FILE* fp, const Est& e, std::uint64_t nprim) {
-  const ScoreRunInfo r = score_run_info();
+void write_bdo_start(std::FILE* fp, std::int64_t variant) {
   write_bdo_header(fp);
   write_token_str(fp, 0x0000, kv_version_text);
   write_token_str(fp, 0x0001, kv_build_date());
-  i8(fp, 0x0005, 2);
+  i8(fp, 0x0005, variant);
   write_token_str(fp, 0x0002, score_local_time().substr(0, 79));
+}
 
-  // Beam.
-  const auto bz = static_cast<std::uint32_t>(static_cast<int>(r.beam_z));
-  const auto ba = static_cast<std::uint32_t>(static_cast<int>(r.beam_a));
-  const int z = kv_particle_z(r.jpart0, bz, ba);
-  const int a = kv_particle_a(r.jpart0, bz, ba);
-  const double mu = kv_particle_mass_u(r.jpart0, bz, ba);
-  i8(fp, 0xCB00, r.jpart0);
-  i8(fp, 0xCB02, z);
-  if (a >= 1) i8(fp, 0xCB01, a);
-  f8(fp, 0xCB08, r.tmax0);
-  const double etot = a >= 1 ? a * static_cast<double>(r.tmax0) : r.tmax0;
-  f8(fp, 0xCB0F, etot);
-  if (mu > 1e-6) f8(fp, 0xCB10, etot / mu);
-  if (a >= 1) f8(fp, 0xCB11, etot / a);
-
-  // Run switches.
+void write_bdo_run_block(std::FILE* fp, const ScoreRunInfo& r) {
   f8(fp, 0xCC00, r.deltae);
   f8(fp, 0xCC01, r.demin);
   f8(fp, 0xCC04, r.neutrlcut);
@@ -147,15 +132,40 @@ int _save_bdo(std::FILE* fp, const Est& e, std::uint64_t nprim) {
   i8(fp, 0xCC0D, r.bmodtrans);
   i8(fp, 0xCC0E, r.bmodzone);
   i8(fp, 0xCC0F, r.planned);
+}
+
+void write_bdo_ct_block(std::FILE* fp, const ScoreRunInfo& r) {
+  if (!r.ctloaded) return;
+  const double ang[2] = {r.cang, r.gang};
+  write_token_f8(fp, 0xCE00, ang, 2);
+  write_token_f8(fp, 0xCE01, r.icnt, 3);
+  write_token_f8(fp, 0xCE02, r.ctlen, 3);
+}
+
+int _save_bdo(std::FILE* fp, const Est& e, std::uint64_t nprim) {
+  const ScoreRunInfo r = score_run_info();
+  write_bdo_start(fp, 2);
+
+  // Beam.
+  const auto bz = static_cast<std::uint32_t>(static_cast<int>(r.beam_z));
+  const auto ba = static_cast<std::uint32_t>(static_cast<int>(r.beam_a));
+  const int z = kv_particle_z(r.jpart0, bz, ba);
+  const int a = kv_particle_a(r.jpart0, bz, ba);
+  const double mu = kv_particle_mass_u(r.jpart0, bz, ba);
+  i8(fp, 0xCB00, r.jpart0);
+  i8(fp, 0xCB02, z);
+  if (a >= 1) i8(fp, 0xCB01, a);
+  f8(fp, 0xCB08, r.tmax0);
+  const double etot = a >= 1 ? a * static_cast<double>(r.tmax0) : r.tmax0;
+  f8(fp, 0xCB0F, etot);
+  if (mu > 1e-6) f8(fp, 0xCB10, etot / mu);
+  if (a >= 1) f8(fp, 0xCB11, etot / a);
+
+  // Run switches.
+  write_bdo_run_block(fp, r);
   i8(fp, 0xCC11, r.seed);
   i8(fp, 0xAA00, static_cast<std::int64_t>(nprim));
-
-  if (r.ctloaded) {
-    const double ang[2] = {r.cang, r.gang};
-    write_token_f8(fp, 0xCE00, ang, 2);
-    write_token_f8(fp, 0xCE01, r.icnt, 3);
-    write_token_f8(fp, 0xCE02, r.ctlen, 3);
-  }
+  write_bdo_ct_block(fp, r);
 
   if (e.geo) {
     const Geo& g = *e.geo;
