@@ -334,7 +334,10 @@ void helpra() {
   fermic.g = g;
 }
 
-const FermiPartitions& fermi_partitions(int IA, int IZ) { return partitions_of(IA, IZ); }
+const FermiPartitions& fermi_partitions(int IA, int IZ) {
+  if (fermic.tab == nullptr) helpra();
+  return partitions_of(IA, IZ);
+}
 
 void razval(const float& U, const float& A, const float& Z, const float* p, int& KST) {
   NoReentry guard(busy_razval, "RAZVAL");
