@@ -74,11 +74,7 @@ void chain(float& Uin, float& Ain, float& Zin, float& pxin, float& pyin, float& 
   float U = 1000.f * Uin, A = Ain, Z = Zin;
   float P[3] = {1000.f * pxin, 1000.f * pyin, 1000.f * pzin};
   float beta[3];
-  {
-    const float M = 940.f * A;
-    const float d = std::sqrt(P[0] * P[0] + P[1] * P[1] + P[2] * P[2] + M * M);
-    for (int i = 0; i < 3; ++i) beta[i] = P[i] / d;
-  }
+  velocity(P, 940.f * A, beta);
   if (KST > kSptuRecords) {
     overflow(U, A, Z);
     return;
@@ -120,27 +116,9 @@ void chain(float& Uin, float& Ain, float& Zin, float& pxin, float& pyin, float& 
     }
     if (fission_open && A > 100.f) s.afj(kFissionChannel) = U - bf;
 
-    float total = 0.f;
-    int last = 0;
-    for (int j = 1; j <= kEvaChannels; ++j) {
-      s.rj(j) = gamma1(j, A, U, an, af);
-      total = total + s.rj(j);
-      if (s.rj(j) > 0.f) last = j;
-    }
-    if (total <= 0.f) break;
-
-    // The channel: the first whose running sum exceeds the draw; the last
-    // open one when rounding leaves the draw at the total.
-    const float x = total * grn(ixseed);
-    int jc = last;
-    float run = 0.f;
-    for (int j = 1; j <= kEvaChannels; ++j) {
-      run = run + s.rj(j);
-      if (x < run) {
-        jc = j;
-        break;
-      }
-    }
+    for (int j = 1; j <= kEvaChannels; ++j) s.rj(j) = gamma1(j, A, U, an, af);
+    const int jc = draw_channel(s.rj.data(), kEvaChannels);
+    if (jc == 0) break;
 
     if (jc == kFissionChannel) {
       if (!fission_open) {
@@ -279,6 +257,23 @@ float tkin1(int j, float an) {
   return draw_tkin(j == 1, s.afj(j), s.ar(j), an, s.vj(j));
 }
 
+int draw_channel(const float* w, int n) {
+  float total = 0.f;
+  int last = 0;
+  for (int j = 1; j <= n; ++j) {
+    total = total + w[j - 1];
+    if (w[j - 1] > 0.f) last = j;
+  }
+  if (total <= 0.f) return 0;
+  const float x = total * grn(ixseed);
+  float run = 0.f;
+  for (int j = 1; j <= n; ++j) {
+    run = run + w[j - 1];
+    if (x < run) return j;
+  }
+  return last;
+}
+
 void split_pair(float aj, float ar, float T, float* beta, float* P, float* pe) {
   const float mj = 940.f * aj, mr = 940.f * ar;
   const float mu = mj * ar / (aj + ar);
@@ -294,8 +289,7 @@ void split_pair(float aj, float ar, float T, float* beta, float* P, float* pe) {
   const float ee = std::sqrt(mj * mj + p2), er = std::sqrt(mr * mr + p2);
   clpv(p, beta, pe, ee);
   clpv(pr, beta, P, er);
-  const float d = std::sqrt(P[0] * P[0] + P[1] * P[1] + P[2] * P[2] + mr * mr);
-  for (int i = 0; i < 3; ++i) beta[i] = P[i] / d;
+  velocity(P, mr, beta);
 }
 
 void evanuc(float& U, float& A, float& Z, float& px, float& py, float& pz, int& KST) {

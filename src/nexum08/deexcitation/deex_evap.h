@@ -69,6 +69,11 @@ float particle_width(Ejectile kind, float aj, float ar, float g, float a, float 
 // Kinetic energy of the relative motion drawn from the evaporation spectrum
 // for the energy E above threshold and the barrier V.
 float draw_tkin(bool neutron, float E, float ar, float a, float V);
+// The channel drawn by width among w[0..n-1] (channels 1..n): the first
+// whose running sum exceeds the draw scaled to the total, the last with a
+// width when rounding leaves the draw at the total; 0, with no draw, when
+// no channel has a width.
+int draw_channel(const float* w, int n);
 // Splits a nucleus moving with the velocity beta into an ejectile of mass
 // number aj and the residue ar, back to back in its rest frame with the
 // kinetic energy T (MeV) of the relative motion in an isotropic direction.

@@ -347,9 +347,8 @@ void razval(const float& U, const float& A, const float& Z, const float* p, int&
   if (A < 1.99f) {
     write_whole(A, Z, p, KST);
   } else {
-    const float m0 = 0.94f * A;
-    const float pd = std::sqrt(m0 * m0 + (p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
-    const float beta[3] = {p[0] / pd, p[1] / pd, p[2] / pd};
+    float beta[3];
+    velocity(p, 0.94f * A, beta);
     helpra();
     const float Mstar = gmass(IA, IZ) + U;
     FermiPartitions& e = partitions_of(IA, IZ);

@@ -5,6 +5,7 @@
 #include "common/reentry.h"
 #include "main/parlev.h"
 #include "nexum08/deexcitation/deex_evap.h"
+#include "nexum08/deexcitation/deex_kin.h"
 #include "nexum08/deexcitation/deex_mass.h"
 #include "nexum08/deexcitation/deex_print.h"
 #include "random/ranshi.h"
@@ -117,11 +118,7 @@ void evahot(float& Uin, float& Ain, float& Zin, float& pxin, float& pyin, float&
   float U = 1000.f * Uin, A = Ain, Z = Zin;
   float P[3] = {1000.f * pxin, 1000.f * pyin, 1000.f * pzin};
   float beta[3];
-  {
-    const float M = 940.f * A;
-    const float d = std::sqrt(P[0] * P[0] + P[1] * P[1] + P[2] * P[2] + M * M);
-    for (int i = 0; i < 3; ++i) beta[i] = P[i] / d;
-  }
+  velocity(P, 940.f * A, beta);
   const float amax = parlev(30);
   const HotStep& s = hotstep;
   int i = 1;
@@ -133,25 +130,8 @@ void evahot(float& Uin, float& Ain, float& Zin, float& pxin, float& pyin, float&
       break;
     }
     hot_channels(U, A, Z);
-    float total = 0.f;
-    int last = 0;
-    for (int j = 1; j <= kHotChannels; ++j) {
-      total = total + s.gj(j);
-      if (s.gj(j) > 0.f) last = j;
-    }
-    if (total <= 0.f) break;
-    // The first channel whose running sum exceeds the draw; the last open
-    // one when rounding leaves the draw at the total.
-    const float x = total * grn(ixseed);
-    int jc = last;
-    float run = 0.f;
-    for (int j = 1; j <= kHotChannels; ++j) {
-      run = run + s.gj(j);
-      if (x < run) {
-        jc = j;
-        break;
-      }
-    }
+    const int jc = draw_channel(s.gj.data(), kHotChannels);
+    if (jc == 0) break;
     const HotChannel& c = kHotChannel[jc];
     const float T = tkihot(jc, kHotLevel);
     U = U - s.qj(jc) - T - s.ex(jc);
