@@ -1,19 +1,29 @@
 // Cost of one de-excitation call for a residual nucleus at rest, and the
-// number of heap allocations it makes (there should be none).
+// number of heap allocations it makes (there should be none once the
+// partitions of a light nucleus are known). The break-up of a light nucleus
+// is timed for its first call, which enumerates the partitions, and for
+// later calls, which take them from the cache.
 #include <benchmark/benchmark.h>
 
 #include "alloc_count.h"
 #include "main/parlev.h"
 #include "nexum08/deexcitation/deex_entry.h"
+#include "nexum08/deexcitation/deex_fermi.h"
 #include "random/ranshi.h"
 #include "transport/send.h"
 
-static void deex_call(benchmark::State& state, float U, float A, float Z) {
+static void deex_call(benchmark::State& state, float U, float A, float Z, bool first = false) {
   kv::inlevr();
   kv::init_ran(88824798);
+  kv::FermiPartitions* cached = first ? &kv::fermicache.entry(static_cast<int>(Z), static_cast<int>(A - Z)) : nullptr;
+  {
+    int kstart = 1, nstart = 2, iret = 0;
+    kv::deex(U, A, Z, 0.f, 0.f, 0.f, kstart, nstart, iret);  // allocates what the nucleus needs
+  }
   long calls = 0;
   const long before = bench::allocs;
   for (auto _ : state) {
+    if (cached) cached->valid = false;
     int kstart = 1, nstart = 2, iret = 0;
     kv::deex(U, A, Z, 0.f, 0.f, 0.f, kstart, nstart, iret);
     benchmark::DoNotOptimize(kv::spt.data());
@@ -24,5 +34,13 @@ static void deex_call(benchmark::State& state, float U, float A, float Z) {
 
 static void BM_deex_Ca40_100MeV(benchmark::State& state) { deex_call(state, 100.f, 40.f, 20.f); }
 static void BM_deex_Pb208_100MeV(benchmark::State& state) { deex_call(state, 100.f, 208.f, 82.f); }
+static void BM_deex_O16_50MeV_first(benchmark::State& state) { deex_call(state, 50.f, 16.f, 8.f, true); }
+static void BM_deex_O16_50MeV_cached(benchmark::State& state) { deex_call(state, 50.f, 16.f, 8.f); }
+static void BM_deex_C12_30MeV_first(benchmark::State& state) { deex_call(state, 30.f, 12.f, 6.f, true); }
+static void BM_deex_C12_30MeV_cached(benchmark::State& state) { deex_call(state, 30.f, 12.f, 6.f); }
 BENCHMARK(BM_deex_Ca40_100MeV);
 BENCHMARK(BM_deex_Pb208_100MeV);
+BENCHMARK(BM_deex_O16_50MeV_first);
+BENCHMARK(BM_deex_O16_50MeV_cached);
+BENCHMARK(BM_deex_C12_30MeV_first);
+BENCHMARK(BM_deex_C12_30MeV_cached);

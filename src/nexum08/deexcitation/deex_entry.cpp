@@ -6,8 +6,8 @@
 #include "common/reentry.h"
 #include "control/params.h"
 #include "nexum08/deexcitation/deex_evap.h"
+#include "nexum08/deexcitation/deex_fermi.h"
 #include "nexum08/deexcitation/deex_hot.h"
-#include "nexum08/deexcitation/deex_kin.h"
 #include "nexum08/deexcitation/deex_print.h"
 #include "nexum08/deexcitation/deex_sptu.h"
 #include "random/ranshi.h"
@@ -23,48 +23,19 @@ bool busy_deex = false, busy_zvezd1 = false;
 constexpr int kSptRows = decltype(spt)::hi<2>();
 constexpr int kSnuRows = decltype(snu)::hi<2>();
 
-// Stand-in for Fermi break-up until it is built: the nucleus is written
-// whole, with its own momentum.
-void razval_standin(float U, float A, float Z, const float* p, int& KST) {
-  if (KST > kSptuRecords) {
-    deexcall.overflow = true;
-    return;
-  }
-  float t, sf, cf, st, ct;
-  pint(0.94f * A, t, sf, cf, st, ct, p);
-  sptu(4, KST) = ct;
-  sptu(5, KST) = sf;
-  sptu(6, KST) = cf;
-  sptu(7, KST) = t;
-  sptu(8, KST) = Z;
-  sptu(9, KST) = 0.94f * A;
-  KST = KST + 1;
-}
-
-// Stand-in for evaporation from a hot nucleus until it is built: smpe holds
-// the nucleus itself as its one entry.
-void evahot_standin(float U, float A, float Z, const float* p, int& n) {
-  smpe.A(1) = A;
-  smpe.Z(1) = Z;
-  smpe.U(1) = U;
-  smpe.px(1) = p[0];
-  smpe.py(1) = p[1];
-  smpe.pz(1) = p[2];
-  n = 1;
-}
-
 // Evaporation from the hot nucleus, then every nucleus it leaves to the
 // evaporation chain or, when light enough, to Fermi break-up.
 void evaporation(float U, float A, float Z, const float* p, int& KST) {
   int n = 0;
-  evahot_standin(U, A, Z, p, n);
+  float u0 = U, a0 = A, z0 = Z, q0[3] = {p[0], p[1], p[2]};
+  evahot(u0, a0, z0, q0[0], q0[1], q0[2], n);
   const int amax = static_cast<int>(parlev(30));
   for (int i = 1; i <= n; ++i) {
     float u = smpe.U(i), a = smpe.A(i), z = smpe.Z(i);
     float q[3] = {smpe.px(i), smpe.py(i), smpe.pz(i)};
     const int iz = static_cast<int>(z + 0.5f), ia = static_cast<int>(a + 0.5f);
     if (iz > 10 || ia - iz > 11 || ia > amax) evanuc(u, a, z, q[0], q[1], q[2], KST);
-    else razval_standin(u, a, z, q, KST);
+    else razval(u, a, z, q, KST);
   }
 }
 
@@ -87,7 +58,7 @@ void zvezd1(const float& U, const float& A, const float& Z, const float& px, con
   const float eps = 1000.f * U / A;
   if (A <= parlev(30)) {
     mferr = MfErr{};
-    if (Z <= 10.f && A - Z <= 11.f) razval_standin(U, A, Z, p, KST);
+    if (Z <= 10.f && A - Z <= 11.f) razval(U, A, Z, p, KST);
     else evaporation(U, A, Z, p, KST);
   } else if (deexpar.mfflag == 0 || eps <= 0.f) {
     mferr = MfErr{};

@@ -74,11 +74,7 @@ void chain(float& Uin, float& Ain, float& Zin, float& pxin, float& pyin, float& 
   float U = 1000.f * Uin, A = Ain, Z = Zin;
   float P[3] = {1000.f * pxin, 1000.f * pyin, 1000.f * pzin};
   float beta[3];
-  {
-    const float M = 940.f * A;
-    const float d = std::sqrt(P[0] * P[0] + P[1] * P[1] + P[2] * P[2] + M * M);
-    for (int i = 0; i < 3; ++i) beta[i] = P[i] / d;
-  }
+  velocity(P, 940.f * A, beta);
   if (KST > kSptuRecords) {
     overflow(U, A, Z);
     return;
@@ -120,27 +116,9 @@ void chain(float& Uin, float& Ain, float& Zin, float& pxin, float& pyin, float& 
     }
     if (fission_open && A > 100.f) s.afj(kFissionChannel) = U - bf;
 
-    float total = 0.f;
-    int last = 0;
-    for (int j = 1; j <= kEvaChannels; ++j) {
-      s.rj(j) = gamma1(j, A, U, an, af);
-      total = total + s.rj(j);
-      if (s.rj(j) > 0.f) last = j;
-    }
-    if (total <= 0.f) break;
-
-    // The channel: the first whose running sum exceeds the draw; the last
-    // open one when rounding leaves the draw at the total.
-    const float x = total * grn(ixseed);
-    int jc = last;
-    float run = 0.f;
-    for (int j = 1; j <= kEvaChannels; ++j) {
-      run = run + s.rj(j);
-      if (x < run) {
-        jc = j;
-        break;
-      }
-    }
+    for (int j = 1; j <= kEvaChannels; ++j) s.rj(j) = gamma1(j, A, U, an, af);
+    const int jc = draw_channel(s.rj.data(), kEvaChannels);
+    if (jc == 0) break;
 
     if (jc == kFissionChannel) {
       if (!fission_open) {
@@ -159,24 +137,9 @@ void chain(float& Uin, float& Ain, float& Zin, float& pxin, float& pyin, float& 
     A = ar;
     Z = s.zr(jc);
 
-    // Back to back in the rest frame of the emitting nucleus, then boosted.
-    const float mj = 940.f * c.aj, mr = 940.f * ar;
-    const float mu = mj * ar / (c.aj + ar);
-    const float v = std::sqrt(2.f * T / mu);
-    isangl();
-    const float n[3] = {angles.st * angles.cf, angles.st * angles.sf, angles.ct};
-    float pe[3], pr[3];
-    for (int i = 0; i < 3; ++i) {
-      pe[i] = mj * v * n[i] / (1.f + c.aj / ar);
-      pr[i] = -pe[i];
-    }
-    const float p2 = pe[0] * pe[0] + pe[1] * pe[1] + pe[2] * pe[2];
-    const float ee = std::sqrt(mj * mj + p2), er = std::sqrt(mr * mr + p2);
     float pel[3];
-    clpv(pe, beta, pel, ee);
-    clpv(pr, beta, P, er);
-    const float d = std::sqrt(P[0] * P[0] + P[1] * P[1] + P[2] * P[2] + mr * mr);
-    for (int i = 0; i < 3; ++i) beta[i] = P[i] / d;
+    split_pair(c.aj, ar, T, beta, P, pel);
+    const float mj = 940.f * c.aj;
 
     float tl, sf, cf, st, ct;
     pint(mj, tl, sf, cf, st, ct, pel);
@@ -220,12 +183,36 @@ void chain(float& Uin, float& Ain, float& Zin, float& pxin, float& pyin, float& 
 
 }  // namespace
 
+float coulomb_barrier(float zj, float aj, float zr, float ar, float r0) {
+  const float v = 1.44f * zj * zr / (r0 * (std::pow(aj, 0.33333f) + std::pow(ar, 0.33333f)));
+  return v > 0.f ? v : 0.f;
+}
+
 float colomb(int j, float r0) {
   if (j == 1) return 0.f;
   const EvaChannel& c = kEvaChannel[j];
-  const float ar = evastep.ar(j), zr = evastep.zr(j);
-  const float v = 1.44f * c.zj * zr / (r0 * (std::pow(c.aj, 0.33333f) + std::pow(ar, 0.33333f)));
-  return v > 0.f ? v : 0.f;
+  return coulomb_barrier(c.zj, c.aj, evastep.zr(j), evastep.ar(j), r0);
+}
+
+float particle_width(Ejectile kind, float aj, float ar, float g, float a, float d, float E) {
+  float h, bp = 0.f;
+  switch (kind) {
+    case Ejectile::neutron:
+      h = 0.76f + 2.2f * std::pow(ar, -0.33333f);
+      bp = 2.f * (2.12f * std::pow(ar, -0.66667f) - 0.05f) / h;
+      break;
+    case Ejectile::proton: h = 1.2f; break;
+    case Ejectile::light: h = 1.1f; break;
+    default: h = 1.f + std::pow(aj / ar, 0.6666667f);
+  }
+  const float ar_a = a * ar;
+  const float X = E * ar_a;
+  const float v = std::sqrt(X);
+  const float u = ar_a * bp - 3.f;
+  const float t = std::pow(ar, 0.66667f) * g * h / (ar_a * ar_a) * ar / (aj + ar) * 7.0685997f / 819.18097f;
+  const float w1 = d <= 160.f ? (0.5f * u + X) * std::exp(-d) : 0.f;
+  const float w2 = d - 2.f * v <= 160.f ? ((v - 0.5f) * u + 2.f * X) * std::exp(-(d - 2.f * v)) : 0.f;
+  return t * (w1 + w2);
 }
 
 float gamma1(int j, float A, float U, float an, float af) {
@@ -242,36 +229,15 @@ float gamma1(int j, float A, float U, float an, float af) {
     return g < 0.019739999f ? g : 0.019739999f;
   }
   const EvaChannel& c = kEvaChannel[j];
-  const float ar = s.ar(j);
-  float h, bp = 0.f;
-  if (j == 1) {
-    h = 0.76f + 2.2f * std::pow(ar, -0.33333f);
-    bp = 2.f * (2.12f * std::pow(ar, -0.66667f) - 0.05f) / h;
-  } else if (j == 2) {
-    h = 1.2f;
-  } else if (j <= 6) {
-    h = 1.1f;
-  } else {
-    h = 1.f + std::pow(c.aj / ar, 0.6666667f);
-  }
-  const float a = an * ar;
-  const float X = e * a;
-  const float v = std::sqrt(X);
-  const float u = a * bp - 3.f;
-  const float t = std::pow(ar, 0.66667f) * c.g * h / (a * a) * ar / (c.aj + ar) * 7.0685997f / 819.18097f;
-  const float w1 = d <= 160.f ? (0.5f * u + X) * std::exp(-d) : 0.f;
-  const float w2 = d - 2.f * v <= 160.f ? ((v - 0.5f) * u + 2.f * X) * std::exp(-(d - 2.f * v)) : 0.f;
-  return t * (w1 + w2);
+  const Ejectile kind = j == 1 ? Ejectile::neutron : j == 2 ? Ejectile::proton : j <= 6 ? Ejectile::light : Ejectile::heavy;
+  return particle_width(kind, c.aj, s.ar(j), c.g, an, d, e);
 }
 
-float tkin1(int j, float an) {
-  const EvaStep& s = evastep;
-  const float E = s.afj(j);
-  const float ar = s.ar(j);
-  const float c = 2.f * std::sqrt(an * ar * E);
+float draw_tkin(bool neutron, float E, float ar, float a, float V) {
+  const float c = 2.f * std::sqrt(a * ar * E);
   const float L = c <= 160.f ? std::exp(-c) : 0.f;
   float y = 0.f;
-  if (j == 1) {
+  if (neutron) {
     const float b = (2.12f * std::pow(ar, -0.66667f) - 0.05f) / (2.2f * std::pow(ar, -0.33333f) + 0.76f);
     y = 1.f + b / E;
   }
@@ -280,10 +246,50 @@ float tkin1(int j, float an) {
     float r = grn(ixseed);
     if (r <= 0.f || r > 1.f) r = grn(ixseed);
     x = 1.f + std::log((1.f - r) * L + r) / c;
-    const float f = j == 1 ? (x * y - x * x * x) * 2.598076f / (std::sqrt(y) * y) : (x - x * x * x) * 2.598076f;
+    const float f = neutron ? (x * y - x * x * x) * 2.598076f / (std::sqrt(y) * y) : (x - x * x * x) * 2.598076f;
     if (grn(ixseed) <= f) break;
   }
-  return (1.f - x * x) * E + s.vj(j);
+  return (1.f - x * x) * E + V;
+}
+
+float tkin1(int j, float an) {
+  const EvaStep& s = evastep;
+  return draw_tkin(j == 1, s.afj(j), s.ar(j), an, s.vj(j));
+}
+
+int draw_channel(const float* w, int n) {
+  float total = 0.f;
+  int last = 0;
+  for (int j = 1; j <= n; ++j) {
+    total = total + w[j - 1];
+    if (w[j - 1] > 0.f) last = j;
+  }
+  if (total <= 0.f) return 0;
+  const float x = total * grn(ixseed);
+  float run = 0.f;
+  for (int j = 1; j <= n; ++j) {
+    run = run + w[j - 1];
+    if (x < run) return j;
+  }
+  return last;
+}
+
+void split_pair(float aj, float ar, float T, float* beta, float* P, float* pe) {
+  const float mj = 940.f * aj, mr = 940.f * ar;
+  const float mu = mj * ar / (aj + ar);
+  const float v = std::sqrt(2.f * T / mu);
+  isangl();
+  const float n[3] = {angles.st * angles.cf, angles.st * angles.sf, angles.ct};
+  float p[3], pr[3];
+  for (int i = 0; i < 3; ++i) {
+    p[i] = mj * v * n[i] / (1.f + aj / ar);
+    pr[i] = -p[i];
+  }
+  const float p2 = p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
+  const float ee = std::sqrt(mj * mj + p2), er = std::sqrt(mr * mr + p2);
+  clpv(p, beta, pe, ee);
+  clpv(pr, beta, P, er);
+  velocity(P, mr, beta);
 }
 
 void evanuc(float& U, float& A, float& Z, float& px, float& py, float& pz, int& KST) {

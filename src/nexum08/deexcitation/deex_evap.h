@@ -54,4 +54,31 @@ float gamma1(int j, float A, float U, float an, float af);
 // evaporation spectrum above its barrier.
 float tkin1(int j, float an);
 
+// The pieces that the chain shares with the evaporation from a hot nucleus.
+//
+// Coulomb barrier (MeV) between an ejectile (zj, aj) and the residue
+// (zr, ar) with the radius parameter r0; never negative.
+float coulomb_barrier(float zj, float aj, float zr, float ar, float r0);
+// The kind of ejectile, which fixes its inverse cross section.
+enum class Ejectile { neutron, proton, light, heavy };  // light: d, t, He-3, He-4
+// Width of the emission of an ejectile of mass number aj and weight g
+// ((2J+1) times aj) that leaves the residue ar with the energy E above
+// threshold; a is the level-density parameter per nucleon and d the
+// exponent 2 sqrt(a A U) of the emitting nucleus. E > 0.
+float particle_width(Ejectile kind, float aj, float ar, float g, float a, float d, float E);
+// Kinetic energy of the relative motion drawn from the evaporation spectrum
+// for the energy E above threshold and the barrier V.
+float draw_tkin(bool neutron, float E, float ar, float a, float V);
+// The channel drawn by width among w[0..n-1] (channels 1..n): the first
+// whose running sum exceeds the draw scaled to the total, the last with a
+// width when rounding leaves the draw at the total; 0, with no draw, when
+// no channel has a width.
+int draw_channel(const float* w, int n);
+// Splits a nucleus moving with the velocity beta into an ejectile of mass
+// number aj and the residue ar, back to back in its rest frame with the
+// kinetic energy T (MeV) of the relative motion in an isotropic direction.
+// P becomes the residue's momentum (MeV/c) and beta its velocity; pe
+// receives the ejectile's momentum.
+void split_pair(float aj, float ar, float T, float* beta, float* P, float* pe);
+
 }  // namespace kv

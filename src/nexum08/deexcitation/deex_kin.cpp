@@ -39,6 +39,11 @@ void clpv(const float* p, const float* beta, float* P, const float& E) {
   for (int i = 0; i < 3; ++i) P[i] = p[i] + beta[i] * g * f;
 }
 
+void velocity(const float* p, float m, float* beta) {
+  const float d = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + m * m);
+  for (int i = 0; i < 3; ++i) beta[i] = p[i] / d;
+}
+
 void isangl() {
   angles.ct = 1.f - 2.f * grn(ixseed);
   angles.st = std::sqrt(1.f - angles.ct * angles.ct);

@@ -14,6 +14,9 @@ void pint(const float& mass, float& T, float& sf, float& cf, float& st, float& c
 // velocity beta: P = p + beta*gamma*(gamma*(beta.p)/(1 + gamma) + E).
 void clpv(const float* p, const float* beta, float* P, const float& E);
 
+// The velocity beta = p / sqrt(p^2 + m^2) of a body of mass m and momentum p.
+void velocity(const float* p, float m, float* beta);
+
 // The direction that isangl drew last.
 struct Angles {
   float ct = 1, sf = 0, cf = 1, st = 0;

@@ -164,28 +164,39 @@ TEST_F(Deex, ResiduesOfAFissionAreLabelled) {
 }
 
 TEST_F(Deex, ProductsKeepNucleonsChargeAndMomentum) {
+  // Evaporation of a medium nucleus; break-up of light residues, whose
+  // fragments move with the velocity of 0.94 GeV per nucleon and so keep
+  // the momentum only to the mass defect (under 1 %).
+  struct Case {
+    float U, A, Z, tol;
+  };
   const float P[3] = {300, -100, 2000};
-  const Call c = run(80, 64, 29, P[0], P[1], P[2]);
-  float a = 0, z = 0;
-  double p[3] = {};
-  for (int r = 1; r < c.kstart; ++r) {
-    a += std::round(spt(6, r) / 940.f);
-    z += spt(5, r);
-    const double t = spt(4, r), m = spt(6, r), q = std::sqrt((2 * m + t) * t);
-    const double st = std::sqrt(std::max(1.0 - spt(1, r) * spt(1, r), 0.0));
-    p[0] += q * st * spt(3, r);
-    p[1] += q * st * spt(2, r);
-    p[2] += q * spt(1, r);
+  for (const Case k : {Case{80, 64, 29, 5}, Case{50, 16, 8, 25}, Case{30, 12, 6, 25}, Case{40, 15, 7, 25}}) {
+    for (int rep = 0; rep < 20; ++rep) {
+      const Call c = run(k.U, k.A, k.Z, P[0], P[1], P[2]);
+      float a = 0, z = 0;
+      double p[3] = {};
+      for (int r = 1; r < c.kstart; ++r) {
+        a += std::round(spt(6, r) / 940.f);
+        z += spt(5, r);
+        const double t = spt(4, r), m = spt(6, r), q = std::sqrt((2 * m + t) * t);
+        const double st = std::sqrt(std::max(1.0 - spt(1, r) * spt(1, r), 0.0));
+        p[0] += q * st * spt(3, r);
+        p[1] += q * st * spt(2, r);
+        p[2] += q * spt(1, r);
+      }
+      for (int r = 2; r < c.nstart; ++r) {
+        a += snu(1, r);
+        z += snu(2, r);
+        for (int i = 0; i < 3; ++i) p[i] += snu(5 + i, r);
+        EXPECT_EQ(snu(4, r), 2.f);
+      }
+      ASSERT_EQ(a, k.A);
+      ASSERT_EQ(z, k.Z);
+      EXPECT_TRUE(c.log.empty());
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], P[i], k.tol) << k.A << " " << i;
+    }
   }
-  for (int r = 2; r < c.nstart; ++r) {
-    a += snu(1, r);
-    z += snu(2, r);
-    for (int i = 0; i < 3; ++i) p[i] += snu(5 + i, r);
-    EXPECT_EQ(snu(4, r), 2.f);
-  }
-  EXPECT_EQ(a, 64.f);
-  EXPECT_EQ(z, 29.f);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], P[i], 5.f) << i;
 }
 
 TEST_F(Deex, EndMessagesOfMultifragmentation) {
