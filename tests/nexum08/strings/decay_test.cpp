@@ -30,7 +30,7 @@ int index_of(int id) {
   return idx;
 }
 
-class Decay : public testing::Test {
+class HhDecay : public testing::Test {
  protected:
   void SetUp() override {
     setcon();
@@ -90,7 +90,7 @@ class Decay : public testing::Test {
   }
 };
 
-TEST_F(Decay, TableLayout) {
+TEST_F(HhDecay, TableLayout) {
   const DecTab& t = dectab;
   EXPECT_EQ(t.look(index_of(110)), 1);
   EXPECT_EQ(t.look(index_of(220)), 3);
@@ -118,7 +118,7 @@ TEST_F(Decay, TableLayout) {
   for (int k = 1; k <= 400; ++k) ASSERT_EQ(t.look(k), 0);
 }
 
-TEST_F(Decay, Printout) {
+TEST_F(HhDecay, Printout) {
   setdky(1);
   ASSERT_GE(g_lines.size(), 10u);
   EXPECT_EQ(g_lines[0], "1" + std::string(30, '*'));
@@ -132,7 +132,7 @@ TEST_F(Decay, Printout) {
   EXPECT_EQ(g_lines.size(), 8u + 459u);
 }
 
-TEST_F(Decay, HeldBackAndStableEntriesAreNotDecayed) {
+TEST_F(HhDecay, HeldBackAndStableEntriesAreNotDecayed) {
   kvtest::ScriptedRndmd none({});
   for (int id : {110, 230, -230, 1120, -1120, 2130, 120, 12, 20, 140, 1200, 0}) {
     hhlist.NPTCL = 0;
@@ -147,7 +147,7 @@ TEST_F(Decay, HeldBackAndStableEntriesAreNotDecayed) {
   EXPECT_TRUE(g_lines.empty());
 }
 
-TEST_F(Decay, EtaBranching) {
+TEST_F(HhDecay, EtaBranching) {
   const int n = 100000;
   int count[8] = {};
   for (int k = 0; k < n; ++k) {
@@ -165,7 +165,7 @@ TEST_F(Decay, EtaBranching) {
 
 // Every light parent and its antiparticle, moving, over 1e4 decays: four-
 // momentum and charge conserved, products on their mass shell.
-TEST_F(Decay, LightParentsConserveFourMomentumAndCharge) {
+TEST_F(HhDecay, LightParentsConserveFourMomentumAndCharge) {
   NOPI0 = 0;
   NOKA0 = 0;
   std::vector<int> parents;
@@ -199,7 +199,7 @@ TEST_F(Decay, LightParentsConserveFourMomentumAndCharge) {
   }
 }
 
-TEST_F(Decay, AntiparticlesDecayIntoConjugates) {
+TEST_F(HhDecay, AntiparticlesDecayIntoConjugates) {
   struct Case {
     int id;
     float u;
@@ -217,7 +217,7 @@ TEST_F(Decay, AntiparticlesDecayIntoConjugates) {
   }
 }
 
-TEST_F(Decay, BookKeeping) {
+TEST_F(HhDecay, BookKeeping) {
   put(1120, 0.93828, 0.2);
   put(120, 0.13957);
   const int ip = put(1121, 1.25, 0.1, 0.2, -0.3);
@@ -249,7 +249,7 @@ TEST_F(Decay, BookKeeping) {
 
 // Dalitz pairs: the pair mass m between 2 m_e and M, with ln m distributed
 // as (1 - x^2)^3 sqrt(1 - y^2) (1 + y^2 / 2), x = m / M, y = 2 m_e / m.
-TEST_F(Decay, DalitzPairs) {
+TEST_F(HhDecay, DalitzPairs) {
   NOPI0 = 0;
   force(110, {10, 12, -12});
   const double m = 0.13496, e2 = static_cast<double>(0.001022f);
@@ -282,7 +282,7 @@ TEST_F(Decay, DalitzPairs) {
 // omega and phi into three pions follow the square of the matrix element:
 // the Dalitz-plot density is the phase-space density times W, the Gram
 // determinant of the three four-momenta.
-TEST_F(Decay, OmegaAndPhiThreePionMatrixElement) {
+TEST_F(HhDecay, OmegaAndPhiThreePionMatrixElement) {
   for (int parent : {221, 331}) {
     force(parent, {120, -120, 110});
     const double m = amassf(parent), m1 = 0.13957, m2 = 0.13957, m3 = 0.13496;
@@ -327,7 +327,7 @@ TEST_F(Decay, OmegaAndPhiThreePionMatrixElement) {
 // A table shaped like a heavy parent whose modes end in a parton: a mode of
 // partons only is drawn again, the partons of the others are dropped, the
 // charge of the hadrons left is repaired and they take the parent's mass.
-TEST_F(Decay, PartonsAreDroppedWithChargeRepairAndRescaling) {
+TEST_F(HhDecay, PartonsAreDroppedWithChargeRepairAndRescaling) {
   DecTab& t = dectab;
   const int idx = index_of(150);
   t.look(idx) = 113;
@@ -362,7 +362,7 @@ TEST_F(Decay, PartonsAreDroppedWithChargeRepairAndRescaling) {
   EXPECT_NEAR(seen[0] / 4000.0, 0.3 / 0.8, 0.04);
 }
 
-TEST_F(Decay, ModesHeavierThanTheParentLeaveItUndecayed) {
+TEST_F(HhDecay, ModesHeavierThanTheParentLeaveItUndecayed) {
   hhlist.NPTCL = 0;
   put(121, 0.2);
   int iret = 0;
@@ -375,7 +375,7 @@ TEST_F(Decay, ModesHeavierThanTheParentLeaveItUndecayed) {
   EXPECT_EQ(g_lines[0], " ERROR IN DECAY:  SUMM > MD   0.275   0.200");
 }
 
-TEST_F(Decay, FullList) {
+TEST_F(HhDecay, FullList) {
   // A rho at entry 497 decays into 498 and 499; one at 498 finds no room.
   hhlist.NPTCL = 496;
   put(121, 0.776, 0.1);
@@ -395,7 +395,7 @@ TEST_F(Decay, FullList) {
   EXPECT_EQ(g_lines[2], "     ERROR IN DECAY...NPTCL >   498");
 }
 
-TEST_F(Decay, Rescal) {
+TEST_F(HhDecay, Rescal) {
   HhList& hh = hhlist;
   put(120, 0.13957, 0.3, 0.1, 0.0);
   put(-120, 0.13957, -0.1, 0.0, 0.5);
@@ -420,7 +420,7 @@ TEST_F(Decay, Rescal) {
   EXPECT_NEAR(std::sqrt(t[3] * t[3] - t[0] * t[0] - t[1] * t[1] - t[2] * t[2]), 1.0, 1e-5);
 }
 
-TEST_F(Decay, KinematicHelpers) {
+TEST_F(HhDecay, KinematicHelpers) {
   EXPECT_NEAR(dblpcm(1.232, 0.93828, 0.13957), 0.2271, 1e-4);
   EXPECT_EQ(dblpcm(1.0, 0.6, 0.5), 0.0);
   EXPECT_EQ(wprop(3.0), 9.0);
