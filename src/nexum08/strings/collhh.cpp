@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/fio.h"
+#include "common/reentry.h"
 #include "nexum08/genserv.h"
 #include "nexum08/hhstate.h"
 #include "nexum08/strings/codes.h"
@@ -162,6 +163,8 @@ void collhh(const int& id1, const double& am1, const double& px1, const double& 
             const double& pz1, const int& id2, const double& am2, const double& px2,
             const double& py2, const double& pz2, const double& sigtot, const double& sigan,
             const double& sigel) {
+  static bool busy = false;
+  NoReentry guard(busy, "COLLHH");
   // The arguments may be words of the lists this routine rewrites.
   const Input in{id1, id2, {px1, py1, pz1}, {px2, py2, pz2}};
   const double m1 = am1, m2 = am2;

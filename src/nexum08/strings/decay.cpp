@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/fio.h"
+#include "common/reentry.h"
 #include "nexum08/genserv.h"
 #include "nexum08/hhstate.h"
 #include "nexum08/strings/codes.h"
@@ -247,6 +248,8 @@ Partons drop_partons(int id, double m, int f, int nadd) {
 }  // namespace
 
 void setdky(const int& iprint) {
+  static bool busy = false;
+  NoReentry guard(busy, "SETDKY");
   if (iprint != 0)
     qgsprint(std::string("1") + std::string(30, '*') + "\n *" + std::string(28, ' ') + "*\n *" +
              std::string(5, ' ') + "COLLI DECAY TABLE" + std::string(5, ' ') + "*\n *" +
@@ -310,6 +313,8 @@ void setdky(const int& iprint) {
 }
 
 void decay(const int& ip, int& iret) {
+  static bool busy = false;
+  NoReentry guard(busy, "DECAY");
   HhList& hh = hhlist;
   const int id = hh.ident(ip);
   iret = -1;

@@ -461,6 +461,18 @@ TEST_F(Collhh, OriginOfLeadingProducts) {
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(hhlist.pptcl(c + 1, 1), p.p[c] + pi.p[c], 1e-12);
 }
 
+void elast_collides(int& iret) {
+  iret = 0;
+  collide(beam(120, 1120, 2.0), at_rest(1120));
+}
+
+TEST_F(Collhh, IsNotReentrant) {
+  hhdiagrams.elast = elast_collides;
+  const kvtest::Captured c = kvtest::capture_stdout([] { collide(beam(120, -120, 3.0), at_rest(-120)); });
+  EXPECT_EQ(c.status, 70);
+  EXPECT_NE(c.out.find("COLLHH entered again while it runs."), std::string::npos) << c.out;
+}
+
 TEST_F(Collhh, SwitchesOfTheCaller) {
   KEEPSW = 1;
   MULTCH = 0;
