@@ -1,0 +1,76 @@
+// Cost of one hadron-hadron collision of the string model (with the stand-ins
+// of its diagrams until they are built) and of the decay of a Delta, a rho
+// and an eta, as the cascade asks for them. The counter "allocs" must stay 0.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "alloc_count.h"
+#include "nexum08/hhstate.h"
+#include "nexum08/strings/collhh.h"
+#include "nexum08/strings/decay.h"
+#include "nexum08/strings/qgcons.h"
+#include "random/ranshi.h"
+
+namespace {
+
+void finish(benchmark::State& state, long allocs, const char* what) {
+  state.counters["allocs"] = static_cast<double>(allocs);
+  if (allocs != 0) state.SkipWithError(what);
+}
+
+// Particle 1 with lab momentum p (GeV/c) on particle 2 at rest, in the
+// caller's frame.
+void collision(benchmark::State& state, int id1, double m1, int id2, double m2, double p) {
+  kv::init_ran(88824798);
+  kv::setcon();
+  kv::icmout = 0;
+  long allocs = 0;
+  for (auto _ : state) {
+    const long before = bench::allocs;
+    kv::collhh(id1, m1, 0.1, 0.0, p, id2, m2, 0.0, 0.0, 0.0, 30.0, 0.0, 10.0);
+    allocs += bench::allocs - before;
+    benchmark::DoNotOptimize(kv::hhlist.pptcl.data());
+  }
+  kv::icmout = 1;
+  finish(state, allocs, "collhh allocated");
+}
+
+// The decay of one moving entry, put back in a list of one entry each time.
+void decay_of(benchmark::State& state, int id, double m) {
+  kv::init_ran(88824798);
+  kv::setcon();
+  kv::setdky(0);
+  long allocs = 0;
+  kv::HhList& hh = kv::hhlist;
+  for (auto _ : state) {
+    hh.NPTCL = 1;
+    hh.ident(1) = id;
+    hh.pptcl(1, 1) = 0.2;
+    hh.pptcl(2, 1) = 0.0;
+    hh.pptcl(3, 1) = 1.0;
+    hh.pptcl(4, 1) = std::sqrt(1.04 + m * m);
+    hh.pptcl(5, 1) = m;
+    const long before = bench::allocs;
+    int iret;
+    kv::decay(1, iret);
+    allocs += bench::allocs - before;
+    benchmark::DoNotOptimize(iret);
+  }
+  finish(state, allocs, "decay allocated");
+}
+
+}  // namespace
+
+static void BM_collhh_pip_p_2GeV(benchmark::State& s) { collision(s, 120, 0.13957, 1120, 0.93828, 1.5); }
+static void BM_collhh_p_p_10GeV(benchmark::State& s) { collision(s, 1120, 0.93828, 1120, 0.93828, 52.0); }
+static void BM_collhh_pbar_p_3GeV(benchmark::State& s) { collision(s, -1120, 0.93828, 1120, 0.93828, 3.5); }
+static void BM_decay_delta(benchmark::State& s) { decay_of(s, 1121, 1.232); }
+static void BM_decay_rho(benchmark::State& s) { decay_of(s, 111, 0.776); }
+static void BM_decay_eta(benchmark::State& s) { decay_of(s, 220, 0.5488); }
+BENCHMARK(BM_collhh_pip_p_2GeV);
+BENCHMARK(BM_collhh_p_p_10GeV);
+BENCHMARK(BM_collhh_pbar_p_3GeV);
+BENCHMARK(BM_decay_delta);
+BENCHMARK(BM_decay_rho);
+BENCHMARK(BM_decay_eta);
