@@ -35,6 +35,8 @@ struct History : ::testing::Test {
   void TearDown() override {
     score_recorder_stop();
     beamopts = BeamOpts{};
+    APROJ = ZPROJ = 0;
+    current_primary = 0;
   }
 };
 
@@ -100,7 +102,12 @@ TEST_F(History, VacuumFlightTimeWordAndStartsOutside) {
   empty_media();
   lntest::load_slabs({{0, 100, 1000}});
   lntest::store({{.x = 1, .y = 2, .z = 0, .e = 1.0f, .zone = 1, .gen = 3}});
-  iwp(5) = 7;  // left by the last particle of the primary history
+  // Left by the last particle of the primary history: its generation and a
+  // carbon ion.
+  iwp(5) = 7;
+  APROJ = 12;
+  ZPROJ = 6;
+  current_primary = 5;
   neutlo();
   const ScoreRecorder& r = score_recorder;
   ASSERT_EQ(r.nprep, 1);
@@ -115,10 +122,13 @@ TEST_F(History, VacuumFlightTimeWordAndStartsOutside) {
   EXPECT_NEAR(s, 100, 1e-9);
   const double want[8] = {1, 0, 1, s, s, 0, 0, s};
   for (int i = 1; i <= 8; ++i) EXPECT_EQ(r.steps(i, 1), want[i - 1]) << i;
-  // The scorers saw the stored neutron's own generation.
+  // The scorers saw the stored neutron's own generation, a neutron's A and
+  // Z and the current primary.
   EXPECT_EQ(scr_particle.gen, 3);
   EXPECT_EQ(scr_particle.A, 1);
   EXPECT_EQ(scr_particle.Z, 0);
+  EXPECT_EQ(scr_particle.nprim, 5);
+  EXPECT_EQ(scr_particle.jpart, kNeutron);
   const auto& n = lnhist.neut;
   EXPECT_EQ(n(kLnE), 1.0f);
   EXPECT_FLOAT_EQ(n(kLnZ), 100.f);
