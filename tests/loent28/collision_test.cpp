@@ -28,12 +28,7 @@ double tol4(double p, int n = kN) { return 4 * std::sqrt(p * (1 - p) / n); }
 
 struct Collision : ::testing::Test {
   void SetUp() override {
-    beamopts = BeamOpts{};
-    clerln();
-    init_ran(88824798);
-    score_recorder_reset(true);
-    IXINIT = 4711;
-    NUMTRE = 17;
+    lntest::fresh_run();
     lntest::load_sphere(1e4);
   }
   void TearDown() override { score_recorder_stop(); }

@@ -12,6 +12,7 @@
 
 #include "common/fio.h"
 #include "control/beam.h"
+#include "control/history.h"
 #include "control/log.h"
 #include "gemca/geo_cards.h"
 #include "loent28/groups.h"
@@ -20,6 +21,7 @@
 #include "microdhi/matdat.h"
 #include "microdhi/medcom.h"
 #include "random/ranshi.h"
+#include "scoring/score_recorder.h"
 #include "support/kvtest.h"
 #include "transport/partree.h"
 
@@ -63,22 +65,25 @@ inline void reference_water() {
   set_row(8, {0, 0, 0, 0, 3.76f, 0.0421f}, 26, 26);
 }
 
-// Reads the media of a mat.dat text and builds their cross sections
-// (NEUTRLCUT 0, no log).
-inline void load_media(const std::string& text) {
+// Reads the media of a mat.dat text; with `macroscopic`, builds their
+// cross sections too (NEUTRLCUT 0, no log).
+inline void read_media(const std::string& text, bool macroscopic = false) {
   using namespace kv;
   beamopts.APCORR = 0;
-  beamopts.NEUTRLCUT = 0.0f;
   const std::string path = kvtest::temp_dir("ln_mat") + "/mat.dat";
   kvtest::write_file(path, text);
   const auto c = kvtest::capture_stdout([&] {
     TextFile f;
     ASSERT_TRUE(f.open(path, TextFile::Mode::read));
     inmacr2(f);
-    lnmacr();
+    if (macroscopic) {
+      beamopts.NEUTRLCUT = 0.0f;
+      lnmacr();
+    }
   });
   ASSERT_EQ(c.status, -1) << c.out;
 }
+inline void load_media(const std::string& text) { read_media(text, true); }
 
 inline const char* kWater = "MEDIUM 1\nICRU 276\nEND\n";
 
@@ -122,6 +127,19 @@ inline void load_sphere(double radius) {
   using namespace geocards;
   load_ok(title() + body("SPH", {0, 0, 0, radius}) + end_bodies() + zone("SPH", {{"  ", 1}}) + end_zones() +
           media({1}));
+}
+
+// A fresh run for a test: default beam options, cleared tallies, the
+// generator seeded, the scoring recorder keeping what it sees, and the
+// history words the diagnostics print.
+inline void fresh_run() {
+  using namespace kv;
+  beamopts = BeamOpts{};
+  clerln();
+  init_ran(88824798);
+  score_recorder_reset(true);
+  IXINIT = 4711;
+  NUMTRE = 17;
 }
 
 // A stored neutron: position, direction cosines (cos theta, sin phi, cos

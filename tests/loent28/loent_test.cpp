@@ -25,12 +25,7 @@ using lntest::Stored;
 
 struct History : ::testing::Test {
   void SetUp() override {
-    beamopts = BeamOpts{};
-    clerln();
-    init_ran(88824798);
-    score_recorder_reset(true);
-    IXINIT = 4711;
-    NUMTRE = 17;
+    lntest::fresh_run();
   }
   void TearDown() override {
     score_recorder_stop();
