@@ -100,6 +100,7 @@ int kv_score_step(const double& a1, const double& a2, const double& a3, const do
 
 int kv_score_point(const double& x, const double& y, const double& z, const double& e,
                    const int& jpart, const int& zone) {
+  if (score_recorder.active) score_record_point(x, y, z, e, jpart, zone);
   // A point outside every zone (zone 0) has no medium and no density.
   const int medium = zone >= 1 ? score_env.zmed(zone) : 0;
   const double rho =

@@ -11,8 +11,8 @@
 #include "control/beam.h"
 #include "control/log.h"
 #include "loent28/groups.h"
-#include "microdhi/matdat.h"
 #include "microdhi/medcom.h"
+#include "ln_fixture.h"
 #include "support/kvtest.h"
 
 namespace {
@@ -23,37 +23,6 @@ void generated_tables() {
   iren = make_iren();
   sgln = make_sgln();
   suv = make_suv();
-}
-
-// Only the rows of hydrogen and oxygen that the reference gives (groups -1
-// and 26), so that the results do not depend on the generated data.
-void reference_rows_only() {
-  iren.fill(-1);
-  sgln.fill(0.0f);
-  suv.fill(0.0f);
-  iren(1) = 1;
-  iren(8) = 8;
-  const float h1[6] = {0, 0, 0, 0, 0.678f, 0.66f}, h26[6] = {0, 0, 0.206f, 0, 25.053f, 0.667f};
-  const float o1[6] = {0, 0, 0.328f, 0.31f, 0.982f, 0.583f}, o26[6] = {0, 0, 0, 0, 3.76f, 0.0421f};
-  for (int k = 1; k <= 6; ++k) {
-    sgln(-1, k, 1) = h1[k - 1];
-    sgln(26, k, 1) = h26[k - 1];
-    sgln(-1, k, 8) = o1[k - 1];
-    sgln(26, k, 8) = o26[k - 1];
-  }
-}
-
-// Reads the text as mat.dat.
-void load_media(const std::string& text) {
-  beamopts.APCORR = 0;
-  const std::string path = kvtest::temp_dir("lnmacr_mat") + "/mat.dat";
-  kvtest::write_file(path, text);
-  const auto c = kvtest::capture_stdout([&] {
-    TextFile f;
-    ASSERT_TRUE(f.open(path, TextFile::Mode::read));
-    inmacr2(f);
-  });
-  ASSERT_EQ(c.status, -1) << c.out;
 }
 
 struct SetupRun {
@@ -91,8 +60,8 @@ int find(const std::vector<std::string>& lines, const std::string& start, int fr
 const char* kWater = "MEDIUM 1\nICRU 276\nEND\n";
 
 TEST(Lnmacr, WaterFromTheReferenceRows) {
-  reference_rows_only();
-  load_media(kWater);
+  lntest::reference_water();
+  lntest::read_media(kWater);
   const SetupRun s = run_lnmacr();
   ASSERT_EQ(s.status, -1) << s.out;
   const auto& e = medcom.elmix;
@@ -114,7 +83,7 @@ TEST(Lnmacr, WaterFromTheReferenceRows) {
 
 TEST(Lnmacr, NuclidesInNoMediumKeepStot0) {
   generated_tables();
-  load_media(kWater);
+  lntest::read_media(kWater);
   ASSERT_EQ(run_lnmacr().status, -1);
   for (int g = -1; g <= 26; ++g) {
     EXPECT_EQ(sgln(g, kSTot, 6), 0.0f);   // carbon
@@ -125,7 +94,7 @@ TEST(Lnmacr, NuclidesInNoMediumKeepStot0) {
   // The generated rows of hydrogen and oxygen in groups -1 and 26 are the
   // reference rows: the same cross sections as from those rows alone.
   const float tot26 = simaln(26, 1, 1), tot1 = simaln(-1, 1, 1), tr26 = simaln(26, 2, 1);
-  reference_rows_only();
+  lntest::reference_water();
   ASSERT_EQ(run_lnmacr().status, -1);
   EXPECT_EQ(simaln(26, 1, 1), tot26);
   EXPECT_EQ(simaln(-1, 1, 1), tot1);
@@ -135,7 +104,7 @@ TEST(Lnmacr, NuclidesInNoMediumKeepStot0) {
 
 TEST(Lnmacr, HydrogenTablesLineByLine) {
   generated_tables();
-  load_media(kWater);
+  lntest::read_media(kWater);
   const SetupRun s = run_lnmacr();
   ASSERT_EQ(s.status, -1);
   const int t = find(s.log, std::string(40, ' ') + "BNAB 28-GROUP NEUTRON CONSTANTS FOR  H(");
@@ -165,7 +134,7 @@ TEST(Lnmacr, HydrogenTablesLineByLine) {
   EXPECT_EQ(l[t + 49], "");
   EXPECT_EQ(l[t + 50], std::string(40, ' ') + "BNAB 28-GROUP NEUTRON CONSTANTS FOR  O(  8, 15.99940)");
   // Carbon's transfer row of group -1 with its values.
-  load_media("MEDIUM 1\nSTATE 0\nRHO 2.0\nNUCLID 6 1\nEND\n");
+  lntest::read_media("MEDIUM 1\nSTATE 0\nRHO 2.0\nNUCLID 6 1\nEND\n");
   const SetupRun c = run_lnmacr();
   const int r = find(c.log, " -1   0.0000   0.0000   0.1970");
   ASSERT_GT(r, 0);
@@ -177,7 +146,7 @@ TEST(Lnmacr, HydrogenTablesLineByLine) {
 TEST(Lnmacr, MacroscopicTablesForSeveralMedia) {
   generated_tables();
   // Medium 2 is boron-10, whose thermal total (about 530 /cm) overflows F8.5.
-  load_media(std::string(kWater) + "MEDIUM 2\nSTATE 2\nRHO 2.3\nNUCLID 106 1\nEND\n" +
+  lntest::read_media(std::string(kWater) + "MEDIUM 2\nSTATE 2\nRHO 2.3\nNUCLID 106 1\nEND\n" +
              "MEDIUM 3\nSTATE 0\nRHO 2.0\nNUCLID 6 1\nEND\n");
   const SetupRun s = run_lnmacr();
   ASSERT_EQ(s.status, -1);
@@ -205,7 +174,7 @@ TEST(Lnmacr, MacroscopicTablesForSeveralMedia) {
 TEST(Lnmacr, ElementWithoutDataStopsUnlessTheCutIsAtLeast14_5MeV) {
   generated_tables();
   // Neon (row 10) beside water's hydrogen and oxygen in one medium.
-  load_media("MEDIUM 1\nSTATE 2\nRHO 1.0\nNUCLID 1 2\nNUCLID 10 1\nNUCLID 8 1\nEND\n");
+  lntest::read_media("MEDIUM 1\nSTATE 2\nRHO 1.0\nNUCLID 1 2\nNUCLID 10 1\nNUCLID 8 1\nEND\n");
   const std::string sorry = " SORRY, THERE IS NO NEUTRON DATA FOR NUCLEUS Ne(10, 20) IN ARRAY SGLN";
   const std::string message =
       "*** Error:  TRANSPORT WILL NOT START\nNo neutron data for nucleus Ne (Z=          10 )\n"
