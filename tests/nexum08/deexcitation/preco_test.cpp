@@ -12,6 +12,7 @@
 #include "nexum08/deexcitation/preco_parts.h"
 #include "nexum08/preres.h"
 #include "random/ranshi.h"
+#include "support/draws.h"
 #include "support/kvtest.h"
 
 namespace kv {
@@ -451,6 +452,36 @@ TEST_F(Preco, PreEquilibriumProtonsAreHarderThanEvaporation) {
   }
   ASSERT_GT(protons, 300);
   EXPECT_GT(sum / protons, 3 * std::sqrt(100 / (0.1 * 56)));
+}
+
+TEST_F(Preco, DrawsComeInTheirOrder) {
+  // Fe-56 at 100 MeV with one particle and one hole: the first step emits
+  // (r1), the neutron is chosen (its share comes first), its energy takes
+  // one draw (two excitons: no trials), then the direction, cos theta = 0
+  // and phi = pi/2.
+  const PrecoNuc s = nucleus(56, 26, 100, 1, 1);
+  PrecoRates gam;
+  const float total = preco_rates(s, 1, gam);
+  float lp, lm, l0;
+  trans(1, 1, s.g, 100, 56, lp, lm, l0);
+  // Draws near 0.001 that the generator can give.
+  const float r1 = static_cast<float>(2147483) * 4.656613e-10f + 1e-10f;
+  const float u = static_cast<float>(2147493) * 4.656613e-10f + 1e-10f;
+  ASSERT_LT(r1, total / (total + lp + lm + l0));
+  ASSERT_LT(u, gam(1) / total);
+  kvtest::next_draws({r1, u, 0.75f, 0.5f, 0.25f});
+  const Out o = call({0.100f, 56, 26, 0, 0, 0, 2, 1, 1, 1});
+  ASSERT_GE(o.rows(), 1);
+  EXPECT_EQ(o.kfinis, o.R0 + o.rows());
+  EXPECT_EQ(memagt.ime(1, 1), 0);
+  EXPECT_EQ(memagt.ime(4, 1), 1);
+  const float rj = s.rj(1), b = s.beta;
+  const float T = std::sqrt(b * b + (2.f * b * rj + rj * rj) * 0.75f) - b;
+  EXPECT_FLOAT_EQ(memagt.pme(8, 1), T / 1000.f);
+  const double pm = std::sqrt((1880.0 + T) * T) / 1000;
+  EXPECT_NEAR(memagt.pme(4, 1), 0, 1e-6 * pm);
+  EXPECT_NEAR(memagt.pme(5, 1), pm, 1e-6 * pm);
+  EXPECT_EQ(memagt.pme(6, 1), 0.0);
 }
 
 }  // namespace
