@@ -5,6 +5,7 @@
 #include "common/reentry.h"
 #include "control/params.h"
 #include "nexum08/cascmem.h"
+#include "nexum08/deexcitation/deex_kin.h"
 #include "nexum08/deexcitation/deex_print.h"
 #include "nexum08/deexcitation/preco_parts.h"
 #include "nexum08/preres.h"
@@ -18,13 +19,6 @@ bool busy_preco = false;
 
 void memory_full(float U, float A, float Z) {
   deex_log("(10X,'MEMAGT IS EXCEEDED IN PRECO,','  U=',F10.5,'  A=',F5.1,'  Z=',F4.1)", {U, A, Z});
-}
-
-// Velocity of the nucleus of mass number A with the momentum P (GeV/c).
-void velocity(const float (&P)[3], float A, float (&beta)[3]) {
-  const float M = 0.94f * A;
-  const float d = std::sqrt(P[0] * P[0] + P[1] * P[1] + P[2] * P[2] + M * M);
-  for (int i = 0; i < 3; ++i) beta[i] = P[i] / d;
 }
 
 // The exciton state of the nucleus during the call.
@@ -108,7 +102,7 @@ void preco(const float& Uin, const float& Ain, const float& Zin, float& px, floa
   if (s.A < 0.1f) return;
   float P[3] = {px, py, pz};
   float beta[3];
-  velocity(P, s.A, beta);
+  velocity(P, 0.94f * s.A, beta);
   if (s.U < 1.f) return;
   if (R > kMemagt) {
     memory_full(s.U, s.A, s.Z);
@@ -172,7 +166,7 @@ void preco(const float& Uin, const float& Ain, const float& Zin, float& px, floa
     memagt.ime(4, R) = static_cast<int>(m / 939.f);
     ++R;
     for (int i = 0; i < 3; ++i) P[i] = P[i] - plab[i] / 1000.f;
-    velocity(P, s.A, beta);
+    velocity(P, 0.94f * s.A, beta);
     if (R >= kMemagt + 1) {
       memory_full(s.U, s.A, s.Z);
       break;
