@@ -27,12 +27,9 @@ constexpr std::size_t kChunk = 16384;
 
 // The mode an ordinary new file of the run gets: 0666 less the umask.
 mode_t file_mode() {
-  static const mode_t mode = [] {
-    const mode_t u = ::umask(0);
-    ::umask(u);
-    return static_cast<mode_t>(0666 & ~u);
-  }();
-  return mode;
+  const mode_t u = ::umask(0);
+  ::umask(u);
+  return static_cast<mode_t>(0666 & ~u);
 }
 
 // A new temporary file "temp_XXXXXX" in the directory, opened read-write,
