@@ -144,7 +144,7 @@ void parse_filename(const kv_line& l, Est& e) {
                    name.c_str());
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0)
-    kv_printf_err(65, "_kv_discover_filetype: no suffix found in filename.");
+    score_line_err(65, l.lineno, "_kv_discover_filetype: no suffix found in filename '%s'.", name.c_str());
   e.name = name;
   const int off = score_seed_offset();
   if (off >= 0) e.name.insert(dot, kv_sprintf("_%04i", off % 10000));
@@ -207,11 +207,12 @@ void parse_medium(const kv_line& l, Pag& p) {
   p.medium_number = number;
   if (p.quantity == Q_NKERMA) {
     if (number)
-      kv_printf_err(78,
-                    "NKERMA detector does not accept media numbers defined in mat.dat. Use A150, "
-                    "AIR, BONE, ... instead.");
+      score_line_err(78, l.lineno,
+                     "NKERMA detector does not accept media numbers defined in mat.dat. Use A150, "
+                     "AIR, BONE, ... instead.");
     const int m = nkerma_medium_id(l.value);
-    if (m == 0) kv_printf_err(78, "Unknown medium specified for NKERMA detector.");
+    if (m == 0)
+      score_line_err(78, l.lineno, "Unknown medium specified for NKERMA detector: '%s'.", l.value.c_str());
     p.medium = m;
   } else if (p.quantity == Q_NEQVDOSE) {
     // The number is the row of the kerma tables; any other would weight
@@ -247,6 +248,10 @@ std::uint32_t quantity_id(const std::string& name) {
     for (const char* n : kQuantities[i].names)
       if (n && strcasecmp(n, name.c_str()) == 0) return i;
   return 0;
+}
+
+const char* quantity_name(std::uint32_t id) {
+  return id <= Q_MAX && kQuantities[id].names[0] ? kQuantities[id].names[0] : "";
 }
 
 std::int32_t quantity_unit(std::uint32_t id) { return id <= Q_MAX ? kQuantities[id].unit : -1; }
@@ -378,7 +383,7 @@ void est_parse(kv_file& f, Est& e, std::uint32_t number, Ws& w, const std::strin
           for (std::size_t i = 0; i < w.fils.size(); ++i)
             kv_out("%li : %s\n", static_cast<long>(i),
                         w.fils[i]->named ? w.fils[i]->name.c_str() : "");
-          kv_printf_err(78, "Could not find the requested filter.");
+          score_line_err(78, l.lineno, "Could not find the requested filter '%s'.", fname.c_str());
         }
         fil->active = 1;
         p->filters.push_back(fil);

@@ -124,6 +124,8 @@ struct Est {
 
 // Quantity id of a name (case ignored), 0 when unknown.
 std::uint32_t quantity_id(const std::string& name);
+// The (first) name of a quantity id, "" for the ids without one.
+const char* quantity_name(std::uint32_t id);
 // Unit id of a quantity, and whether it keeps a normalising second sum.
 std::int32_t quantity_unit(std::uint32_t id);
 // Unit id of a quantity as a differential-axis variable (-1 for 0 or an id

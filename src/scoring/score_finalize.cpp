@@ -93,14 +93,6 @@ bool per_volume(std::uint32_t q) {
   }
 }
 
-const char* quantity_name(std::uint32_t q) {
-  static const char* const names[] = {"crossflu", "letflu", "spc", "petcount", "nzone", "nmedium", "rho"};
-  static const std::uint32_t ids[] = {Q_CROSSFLU, Q_LETFLU, Q_SPC, Q_PETCOUNT, Q_NZONE, Q_NMEDIUM, Q_RHO};
-  for (int i = 0; i < 7; ++i)
-    if (ids[i] == q) return names[i];
-  return "";
-}
-
 // What set-up can tell about a page once geometry and media are known:
 // media that do not exist and axes without bounds are refused; pages that
 // can never score are reported.

@@ -84,6 +84,12 @@ void parse_zone(const kv_line& l, Geo& g) {
     g.zmin = g.zmax = first;
     score_trace("%i: GEO PARSED ZONE (single): '%i'\n", l.lineno, g.zmin);
   }
+  // Nothing but the closing bracket may follow (a number with text stuck to
+  // it, such as 08, is no zone).
+  skip();
+  if (bracket && p < s.size() && s[p] == ']') ++p;
+  skip();
+  if (p < s.size()) score_parse_error(l.lineno);
 }
 
 // Bytes of the track-splitting work area that jacobs_init makes.

@@ -142,7 +142,10 @@ def run_one(args, example, n, text):
             verdict = 'signal %d' % -status
         elif status not in STATUSES:
             verdict = 'status %d' % status
-        elif 'AddressSanitizer' in err or 'runtime error' in err or 'LeakSanitizer' in err:
+        elif ('AddressSanitizer' in err and not re.search(r'out-of-memory|allocation-size-too-big', err)) \
+                or 'runtime error' in err or 'LeakSanitizer' in err:
+            # (the sanitizer's allocator ends a run whose allocation fails
+            # itself: the 69 of the plain build)
             verdict = 'sanitizer report'
         elif set(os.listdir(work)) != before:
             verdict = 'wrote outside the working directory'
