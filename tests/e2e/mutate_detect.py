@@ -129,7 +129,7 @@ def run_one(args, example, n, text):
     before = set(os.listdir(work))
     env = dict(os.environ)
     if args.sanitized:
-        env['ASAN_OPTIONS'] = 'allocator_may_return_null=1:max_allocation_size_mb=%d:detect_leaks=0' % args.memory
+        env['ASAN_OPTIONS'] = 'allocator_may_return_null=1:max_allocation_size_mb=%d' % args.memory
         env['UBSAN_OPTIONS'] = 'print_stacktrace=1'
     verdict, status = None, None
     try:
@@ -175,6 +175,7 @@ def main():
                     help='leave out the systematic mutants (each edge line ending each section)')
     ap.add_argument('--examples', nargs='*', default=sorted(os.listdir(os.path.join(ROOT, 'examples'))))
     args = ap.parse_args()
+    args.program = os.path.abspath(args.program)
     if args.keep:
         os.makedirs(args.keep, exist_ok=True)
     rnd = random.Random(args.seed)
