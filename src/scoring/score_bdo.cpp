@@ -185,7 +185,9 @@ int _save_bdo(std::FILE* fp, const Est& e, std::uint64_t nprim) {
         kv_errout("*** Error in _save_bdo_estgeo(): cannot calloc geo->_nvol doubles.\n");
         kv_exit(1);
       }
-      for (std::uint64_t i = 0; i < g._nvol; ++i) vol[i] = 1.0 / g.ivol[i];
+      // A geometry without a volume (a zone geometry without the key
+      // volume) writes 0.
+      for (std::uint64_t i = 0; i < g._nvol; ++i) vol[i] = g.ivol[i] != 0 ? 1.0 / g.ivol[i] : 0.0;
       write_token_f8(fp, 0xE006, vol.data(), g._nvol);
     }
   }

@@ -1,5 +1,6 @@
 #include "scoring/score_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -53,24 +54,51 @@ std::int64_t axis_index(double v, double lo, double up, std::uint32_t n) {
   return i;
 }
 
+// The voxel of the voxel grid that holds point q (voxel frame), faces
+// included; a point just outside the cube (rounding, or a step that
+// scattering bent a little past the face) belongs to the nearest voxel when
+// it lies within half a voxel of the cube.
+bool voxel_of(const Geo& g, const double q[3], std::uint64_t& bin) {
+  std::uint64_t i[3];
+  for (int k = 0; k < 3; ++k) {
+    const double f = (q[k] - g.lower[k]) / g.width[k];
+    if (!(f >= -0.5 && f <= g.nbins[k] + 0.5)) return false;
+    i[k] = static_cast<std::uint64_t>(std::clamp(std::floor(f), 0.0, g.nbins[k] - 1.0));
+  }
+  bin = i[0] + g.nbins[0] * (i[1] + static_cast<std::uint64_t>(g.nbins[1]) * i[2]);
+  return true;
+}
+
 // The voxel geometry takes the first bin of the voxel list that the CT
-// traversal made for this step: only when the step is in the voxel zone and
-// the list's first voxel holds the step's midpoint (a list left from an
-// earlier step is never used). The voxel is taken with its faces, so that a
-// step along a voxel plane, which either neighbour may own, is scored.
+// traversal made for this step, when the step is in the voxel zone and the
+// list's first voxel holds the step's midpoint (faces included, so that a
+// step along a voxel plane, which either neighbour may own, is scored).
+// Otherwise (a list left from an earlier step, a step that scattering bent
+// past the voxel plane the traversal found) the step goes to the voxel that
+// holds its midpoint: every step of the voxel zone is scored, as in a mesh
+// over the cube.
 bool voxel_step_bin(Geo& g, const ScrStep& s) {
-  if (s.zone < g.zmin || s.zone > g.zmax || !g.jac || g.jac->nhit == 0) return false;
+  if (s.zone < g.zmin || s.zone > g.zmax || !g.jac) return false;
   const double mid[3] = {0.5 * (s.x0 + s.x1), 0.5 * (s.y0 + s.y1), 0.5 * (s.z0 + s.z1)};
   double q[3];
   mat34_apply(mid, q, g.m44);
-  const std::uint64_t b = g.jac->bins[0];
-  const std::uint64_t i[3] = {b % g.nbins[0], b / g.nbins[0] % g.nbins[1],
-                              b / (static_cast<std::uint64_t>(g.nbins[0]) * g.nbins[1])};
-  for (int k = 0; k < 3; ++k) {
-    const double lo = g.lower[k] + static_cast<double>(i[k]) * g.width[k];
-    const double tol = 1e-9 * g.width[k];
-    if (!(q[k] >= lo - tol && q[k] <= lo + g.width[k] + tol)) return false;
+  if (g.jac->nhit > 0) {
+    const std::uint64_t b = g.jac->bins[0];
+    const std::uint64_t i[3] = {b % g.nbins[0], b / g.nbins[0] % g.nbins[1],
+                                b / (static_cast<std::uint64_t>(g.nbins[0]) * g.nbins[1])};
+    bool inside = true;
+    for (int k = 0; k < 3 && inside; ++k) {
+      const double lo = g.lower[k] + static_cast<double>(i[k]) * g.width[k];
+      const double tol = 1e-9 * g.width[k];
+      inside = q[k] >= lo - tol && q[k] <= lo + g.width[k] + tol;
+    }
+    if (inside) {
+      g.bin = static_cast<std::int64_t>(b);
+      return true;
+    }
   }
+  std::uint64_t b;
+  if (!voxel_of(g, q, b)) return false;
   g.bin = static_cast<std::int64_t>(b);
   return true;
 }
@@ -360,6 +388,11 @@ std::uint64_t score_geo_point(const ScrPoint& pt, const ScrParticle& p, Ws& w) {
         geo_transform(pt, q, g);
         q.csys = 3;
         b = geo_point_bin(q, g);
+        // A point of the voxel zone just outside the cube, by rounding.
+        std::uint64_t v;
+        const double qv[3] = {q.x, q.y, q.z};
+        if (b < 0 && pt.zone >= g.zmin && pt.zone <= g.zmax && voxel_of(g, qv, v))
+          b = static_cast<std::int64_t>(v);
         break;
       }
       case GEO_CYL: {

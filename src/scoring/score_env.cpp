@@ -1,10 +1,13 @@
 #include "scoring/score_env.h"
 
+#include <unistd.h>
+
 #include "control/beam.h"
 #include "gemca/gtables.h"
 #include "gemca/gtrack.h"
 #include "gemca/gzpoint.h"
 #include "microdhi/dedx_wrap.h"
+#include "microdhi/medcom.h"
 #include "random/ranshi.h"
 #include "scoring/score_geo.h"
 #include "scoring/score_voxel.h"
@@ -41,6 +44,13 @@ int nprim_current() { return current_primary; }
 double mdedx(double e, int jpart, int med, int z, int a) { return kv_mdedx_wrap(e, jpart, med, z, a); }
 double range(double e, int jpart, int med, int z, int a) { return kv_range_wrap(e, jpart, med, z, a); }
 int setup_voxel(Geo& g) { return geo_setup_voxel(g); }
+int nzones() { return NUMZON; }
+int nmedia() { return medcom.NUMMED; }
+std::uint64_t memory() {
+  const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || size <= 0) return ~0ull;  // unknown: no limit
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
+}
 
 // The beam, the run switches, the seed and the CT placement.
 ScoreRunInfo run_info() {
@@ -97,7 +107,7 @@ ScoreRunInfo run_info() {
 
 ScoreEnv score_env_default() {
   return ScoreEnv{track, rho_cur, zmed, zmedxyz, rhoxyz, zone_at, flight_dir, nprim_current,
-                  mdedx, range, setup_voxel};
+                  mdedx, range, setup_voxel, nzones, nmedia, memory};
 }
 
 ScoreEnv score_env = score_env_default();

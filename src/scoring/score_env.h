@@ -31,6 +31,12 @@ struct ScoreEnv {
   double (*range)(double e, int jpart, int medium, int z, int a);
   // Fills a voxel scoring geometry from the CT cube.
   int (*setup_voxel)(Geo& g);
+  // Zones of the transport geometry and media of mat.dat (known once both
+  // are read).
+  int (*nzones)();
+  int (*nmedia)();
+  // Bytes of physical memory of the machine.
+  std::uint64_t (*memory)();
 };
 
 // The table in use.

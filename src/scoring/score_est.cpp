@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,8 +119,6 @@ std::string first_word(const std::string& s, std::size_t& end) {
 // The file type that the suffix of a file name gives.
 void discover_filetype(Est& e) {
   const std::size_t dot = e.name.rfind('.');
-  if (dot == std::string::npos || dot == 0)
-    kv_printf_err(65, "_kv_discover_filetype: no suffix found in filename.");
   const std::string suf = e.name.substr(dot);
   e.zip = 0;
   if (score_iequal(suf, ".bdz")) {
@@ -133,11 +133,35 @@ void discover_filetype(Est& e) {
   }
 }
 
+// The file name of an estimator: a plain name in the working directory with
+// a suffix; the seed offset of -N goes before the suffix.
+void parse_filename(const kv_line& l, Est& e) {
+  const std::string& name = l.value;
+  if (name.find('/') != std::string::npos || name == "." || name == "..")
+    score_line_err(78, l.lineno,
+                   "the file name '%s' is not a plain name: estimator files are written into the "
+                   "working directory, with no directory part.",
+                   name.c_str());
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0)
+    score_line_err(65, l.lineno, "_kv_discover_filetype: no suffix found in filename '%s'.", name.c_str());
+  e.name = name;
+  const int off = score_seed_offset();
+  if (off >= 0) e.name.insert(dot, kv_sprintf("_%04i", off % 10000));
+  e.named = true;
+  e.name_line = l.lineno;
+  discover_filetype(e);
+  score_trace("line %i: EST PARSED FILENAME: '%s'\n", l.lineno, e.name.c_str());
+}
+
 void parse_diff(const kv_line& l, Pag& p, int axis) {
   double v[3];
   std::size_t after = 0;
   if (!l.has_value || read_reals(l.value, v, 3, &after) != 3) score_parse_error(l.lineno);
-  if (!(v[0] < v[1]) || !(v[2] >= 1.0) || v[2] >= 9.2e18) score_parse_error(l.lineno);
+  if (!(v[0] < v[1])) score_parse_error(l.lineno);
+  const char* label = axis == 1 ? "diff1" : "diff2";
+  const double n = std::trunc(v[2]);  // read as a real, truncated
+  score_check_bins(l.lineno, label, n);
   // The word after the three numbers.
   std::size_t end;
   const bool log = score_iequal(first_word(l.value.substr(after), end), "log");
@@ -145,18 +169,25 @@ void parse_diff(const kv_line& l, Pag& p, int axis) {
     kv_errout("ERROR line %i in detect.dat: log bounds cannot be zero.\n", l.lineno);
     kv_exit(78);
   }
-  const std::int64_t n = static_cast<std::int64_t>(v[2]);
+  // Bins that are finite and that double precision tells apart.
+  const double lo = log ? std::log10(v[0]) : v[0], up = log ? std::log10(v[1]) : v[1];
+  const double w = (up - lo) / n;
+  if (!std::isfinite(w) || (log && !std::isfinite(v[1] / v[0])) ||
+      !(w >= 1e-12 * std::max(std::fabs(lo), std::fabs(up)) && w >= 1e-300))
+    score_line_err(78, l.lineno, "the bounds %g %g of %s give no bins of a finite, resolvable width.",
+                   v[0], v[1], label);
   if (axis == 1) {
     p.lower1 = v[0];
     p.upper1 = v[1];
-    p.nbins1 = n;
+    p.nbins1 = static_cast<std::int64_t>(n);
     p.log1 = log;
   } else {
     p.lower2 = v[0];
     p.upper2 = v[1];
-    p.nbins2 = n;
+    p.nbins2 = static_cast<std::int64_t>(n);
     p.log2 = log;
   }
+  p.diff_line[axis - 1] = l.lineno;
   score_trace(axis == 1 ? "line %i: EST PARSED DIFF1: %f %f %li - log:'%i'\n"
                         : "line %i: EST PARSED DIFF2: %f %f %li - log:'%i'\n",
               l.lineno, v[0], v[1], static_cast<long>(n), static_cast<int>(log));
@@ -167,18 +198,31 @@ void parse_medium(const kv_line& l, Pag& p) {
   // tables); a name gives medium 0 to the other quantities.
   std::int32_t v = 0;
   std::size_t pos = 0;
-  const bool number = score_read_int32(l.value, pos, v);
+  const bool number = score_read_int32(l.value, pos, v) &&
+                      l.value.find_first_not_of(" \t", pos) == std::string::npos;
   const std::string& t = l.value;
   const std::size_t d = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  if (!number && d < t.size() && t[d] >= '0' && t[d] <= '9') score_parse_error(l.lineno);  // out of range
+  if (!number && d < t.size() && t[d] >= '0' && t[d] <= '9') score_parse_error(l.lineno);
+  p.medium_line = l.lineno;
+  p.medium_number = number;
   if (p.quantity == Q_NKERMA) {
     if (number)
-      kv_printf_err(78,
-                    "NKERMA detector does not accept media numbers defined in mat.dat. Use A150, "
-                    "AIR, BONE, ... instead.");
+      score_line_err(78, l.lineno,
+                     "NKERMA detector does not accept media numbers defined in mat.dat. Use A150, "
+                     "AIR, BONE, ... instead.");
     const int m = nkerma_medium_id(l.value);
-    if (m == 0) kv_printf_err(78, "Unknown medium specified for NKERMA detector.");
+    if (m == 0)
+      score_line_err(78, l.lineno, "Unknown medium specified for NKERMA detector: '%s'.", l.value.c_str());
     p.medium = m;
+  } else if (p.quantity == Q_NEQVDOSE) {
+    // The number is the row of the kerma tables; any other would weight
+    // nothing.
+    if (!number || v < 1 || v > 7)
+      score_line_err(78, l.lineno,
+                     "NEQVDOSE takes the number of a kerma medium, 1 to 7 (a150, air, bone, "
+                     "muscle, te_methane, te_propane, water), not '%s'.",
+                     l.value.c_str());
+    p.medium = v;
   } else {
     p.medium = number ? v : 0;
   }
@@ -206,7 +250,35 @@ std::uint32_t quantity_id(const std::string& name) {
   return 0;
 }
 
+const char* quantity_name(std::uint32_t id) {
+  return id <= Q_MAX && kQuantities[id].names[0] ? kQuantities[id].names[0] : "";
+}
+
 std::int32_t quantity_unit(std::uint32_t id) { return id <= Q_MAX ? kQuantities[id].unit : -1; }
+
+bool quantity_is_axis(std::uint32_t id) {
+  switch (id) {
+    case Q_ANGLE:
+    case Q_EKIN:
+    case Q_ENUC:
+    case Q_EAMU:
+    case Q_LET:
+    case Q_MDEDX:
+    case Q_STEPLEN:
+    case Q_Z2BETA2_AXIS:
+    case Q_Z_AXIS:
+    case Q_ZEFF_AXIS:
+    case Q_ZEFF2BETA2_AXIS: return true;
+    default: return false;
+  }
+}
+
+std::int32_t axis_unit(std::uint32_t id) {
+  if (id == 0 || id > Q_MAX) return -1;
+  // The angle is binned in radians (its page is scored in degrees).
+  if (id == Q_ANGLE) return 51;
+  return quantity_unit(id);
+}
 bool quantity_normalised(std::uint32_t id) { return id <= Q_MAX && kQuantities[id].second; }
 
 const char* unit_text(std::int32_t id) {
@@ -293,6 +365,7 @@ void est_parse(kv_file& f, Est& e, std::uint32_t number, Ws& w, const std::strin
       if (!p)
         kv_printf_err(78, "In '%s' line #%li: Unknown detector '%s'", path.c_str(),
                       static_cast<long>(l.lineno), qname.c_str());
+      p->line = l.lineno;
       if ((p->quantity == Q_NKERMA || p->quantity == Q_NEQVDOSE) && !nkerma_available())
         kv_printf_err(78, "neutron kerma data is not available in this build");
       score_trace("        DETECTOR/PAGE PARSE: >%s<  -type#: %i\n", qname.c_str(),
@@ -310,7 +383,7 @@ void est_parse(kv_file& f, Est& e, std::uint32_t number, Ws& w, const std::strin
           for (std::size_t i = 0; i < w.fils.size(); ++i)
             kv_out("%li : %s\n", static_cast<long>(i),
                         w.fils[i]->named ? w.fils[i]->name.c_str() : "");
-          kv_printf_err(78, "Could not find the requested filter.");
+          score_line_err(78, l.lineno, "Could not find the requested filter '%s'.", fname.c_str());
         }
         fil->active = 1;
         p->filters.push_back(fil);
@@ -324,16 +397,7 @@ void est_parse(kv_file& f, Est& e, std::uint32_t number, Ws& w, const std::strin
       e.pages.push_back(std::move(p));
       e.npages = static_cast<std::uint32_t>(e.pages.size());
     } else if (score_iequal(k, "filename")) {
-      std::string name = l.value;
-      const std::size_t dot = name.find('.');
-      const int off = score_seed_offset();
-      if (off >= 0) {
-        name.insert(dot == std::string::npos ? name.size() : dot, kv_sprintf("_%04i", off % 10000));
-      }
-      e.name = name;
-      e.named = true;
-      discover_filetype(e);
-      score_trace("line %i: EST PARSED FILENAME: '%s'\n", l.lineno, e.name.c_str());
+      parse_filename(l, e);
     } else if (score_iequal(k, "fileformat") || score_iequal(k, "format")) {
       const std::string& v = l.value;
       if (score_iequal(v, "text") || score_iequal(v, "txt") || score_iequal(v, "ascii") ||
@@ -367,9 +431,16 @@ void est_parse(kv_file& f, Est& e, std::uint32_t number, Ws& w, const std::strin
       parse_diff(l, *page, 2);
     } else if (score_iequal(k, "diff1type") || score_iequal(k, "diff2type")) {
       std::size_t end;
-      const std::uint32_t t = quantity_id(first_word(l.value, end));
+      const std::string word = first_word(l.value, end);
+      const std::uint32_t t = quantity_id(word);
+      if (!quantity_is_axis(t))
+        score_line_err(78, l.lineno,
+                       "'%s' is no axis variable; an axis takes e (ekin), enuc, eamu, let (dedx), "
+                       "mdedx or angle.",
+                       word.c_str());
       const bool one = score_iequal(k, "diff1type");
       (one ? page->diff1type : page->diff2type) = t;
+      page->type_line[one ? 0 : 1] = l.lineno;
       score_trace(one ? "line %i: EST PARSED DIFF1TYPE: '%i'\n"
                       : "line %i: EST PARSED DIFF2TYPE: '%i'\n",
                   l.lineno, static_cast<int>(t));
@@ -386,6 +457,8 @@ void est_parse(kv_file& f, Est& e, std::uint32_t number, Ws& w, const std::strin
       score_trace("line %i: EST PARSED OFFSET: '%.3e'\n", l.lineno, page->offset);
     } else if (score_iequal(k, "primaries")) {
       e.primaries = read_real_or_zero(l);
+      if (!(e.primaries > 0))
+        score_line_err(78, l.lineno, "the primaries factor must be above 0, not %g.", e.primaries);
       score_trace("line %i: EST PARSED PRIMARIES: '%.3e'\n", l.lineno, e.primaries);
     }
   }
@@ -408,8 +481,8 @@ void _set_units(Ws& w) {
   for (auto& e : w.ests)
     for (auto& p : e->pages) {
       p->unit = quantity_unit(p->quantity);
-      p->unit1 = (p->diff1type == 0 || p->diff1type > Q_MAX) ? -1 : quantity_unit(p->diff1type);
-      p->unit2 = (p->diff2type == 0 || p->diff2type > Q_MAX) ? -1 : quantity_unit(p->diff2type);
+      p->unit1 = axis_unit(p->diff1type);
+      p->unit2 = axis_unit(p->diff2type);
     }
 }
 

@@ -95,6 +95,13 @@ struct Pag {
   std::uint8_t variance = 0;
   std::uint8_t normalised = 0;
   std::uint8_t per_primary = 1;
+  // detect.dat lines of the Quantity line, the medium key and the two axes
+  // (their bounds and their variables; 0: not given).
+  int line = 0;
+  int medium_line = 0;
+  int diff_line[2] = {0, 0};
+  int type_line[2] = {0, 0};
+  bool medium_number = false;  // the medium was given as a number
 };
 
 struct Est {
@@ -109,13 +116,23 @@ struct Est {
   std::uint32_t npages = 0;
   std::uint32_t type = EST_BDO;
   std::uint8_t zip = 0;
+  // detect.dat lines of the Output section and of its file name.
+  int line = 0;
+  int name_line = 0;
   ~Est();
 };
 
 // Quantity id of a name (case ignored), 0 when unknown.
 std::uint32_t quantity_id(const std::string& name);
+// The (first) name of a quantity id, "" for the ids without one.
+const char* quantity_name(std::uint32_t id);
 // Unit id of a quantity, and whether it keeps a normalising second sum.
 std::int32_t quantity_unit(std::uint32_t id);
+// Unit id of a quantity as a differential-axis variable (-1 for 0 or an id
+// above the table).
+std::int32_t axis_unit(std::uint32_t id);
+// True for the ids that have a differential-axis value.
+bool quantity_is_axis(std::uint32_t id);
 bool quantity_normalised(std::uint32_t id);
 // Unit text of a unit id ("" for ids without text).
 const char* unit_text(std::int32_t id);

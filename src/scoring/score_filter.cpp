@@ -31,7 +31,9 @@ bool is_section_key(const std::string& k) {
 bool is_op_char(char c) { return c == '<' || c == '=' || c == '>' || c == '!'; }
 
 int compare_int(int value, std::int32_t op, double limit) {
-  const int l = static_cast<int>(limit);  // truncated toward zero
+  // The limit truncated toward zero, compared as a double so that a limit
+  // beyond the 32-bit range compares as it reads.
+  const double l = std::trunc(limit);
   switch (op) {
     case FOP_LT: return value < l;
     case FOP_LE: return value <= l;
@@ -103,9 +105,15 @@ void filter_add_rule(Fil& f, std::uint32_t var, const std::string& text, int lin
     }
   }
   const std::int32_t id = filter_op_id(op);
+  // A rule with an unknown operator would pass every particle.
+  if (op.empty())
+    score_line_err(78, lineno,
+                   "the filter rule has no operator ('!' begins a comment, so '!=' cannot be "
+                   "written; use a page per side instead).");
   if (id == FOP_UNKNOWN)
-    kv_printf_warn("detect.dat line %i: unknown filter operator '%s'; the rule always passes.",
-                   lineno, op.c_str());
+    score_line_err(78, lineno,
+                   "unknown filter operator '%s'; the operators are <, <=, >, >=, = (==) and !=.",
+                   op.c_str());
   f.types.push_back(var);
   f.operators.push_back(id);
   f.values.push_back(value);
@@ -134,8 +142,7 @@ void filter_parse(kv_file& file, Fil& f, std::uint32_t number) {
     if (var == 0) {
       // Not a variable: the line is ignored, which a misspelt variable must
       // not be silently.
-      kv_printf_warn("detect.dat line %i: '%s' is not a filter variable; the line is ignored.", l.lineno,
-                     l.key.c_str());
+      score_line_warn(l.lineno, "'%s' is not a filter variable; the line is ignored.", l.key.c_str());
       continue;
     }
     filter_add_rule(f, var, l.has_value ? l.value : std::string(), l.lineno);

@@ -2,12 +2,17 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <new>
 
 #include "common/messages.h"
+#include "common/printf_writer.h"
 #include "scoring/score_api.h"
+#include "scoring/score_env.h"
 #include "scoring/score_transform.h"
 #include "scoring/score_util.h"
 
@@ -27,7 +32,9 @@ void setup_trace(Est& e, Pag& p, Ws& w) {
   const std::string path = e.dir + e.name;
   if (e.fp_trace) std::fclose(e.fp_trace);
   e.fp_trace = std::fopen(path.c_str(), "w");
-  if (!e.fp_trace) kv_printf_err(74, "_setup_trace: could not open file for writing.");
+  if (!e.fp_trace)
+    kv_printf_err(74, "_setup_trace: could not open file for writing: '%s': %s.", path.c_str(),
+                  std::strerror(errno));
   p.nbins1 = p.nbins2 = 0;
   e.type = EST_TRACE;
   if (p.nfilters == 0) {
@@ -50,10 +57,75 @@ template <class V>
 void alloc_zeros(V& v, std::uint64_t n, const char* what) {
   try {
     v.assign(n, 0.0);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {
     if (what) kv_printf_err(69, "%s", what);
     score_alloc_error("page data");
   }
+}
+
+// Quantities that no step or point adds to.
+bool never_scored(std::uint32_t q) {
+  return q == Q_CROSSFLU || q == Q_LETFLU || q == Q_SPC || q == Q_PETCOUNT;
+}
+
+// Map pages are filled only on the gridded geometries.
+bool map_quantity(std::uint32_t q) { return q == Q_NZONE || q == Q_NMEDIUM || q == Q_RHO; }
+bool map_geometry(const Geo& g) {
+  return g.type == GEO_MSH || g.type == GEO_CYL || g.type == GEO_VOXEL;
+}
+
+// Quantities divided by the bin volume.
+bool per_volume(std::uint32_t q) {
+  switch (q) {
+    case Q_FLUENCE:
+    case Q_DOSE:
+    case Q_DDD:
+    case Q_ALANINE:
+    case Q_1MEVNEQ:
+    case Q_NKERMA:
+    case Q_DOSEGY:
+    case Q_DOSEEQV:
+    case Q_EQVDOSE:
+    case Q_NEQVDOSE:
+    case Q_USER1:
+    case Q_USER2: return true;
+    default: return false;
+  }
+}
+
+// What set-up can tell about a page once geometry and media are known:
+// media that do not exist and axes without bounds are refused; pages that
+// can never score are reported.
+void check_page(const Pag& p, const Geo& g) {
+  if (p.medium_line && p.medium_number && p.quantity != Q_NKERMA && p.quantity != Q_NEQVDOSE &&
+      p.medium != 0 && p.medium != 1000 && (p.medium < 1 || p.medium > score_env.nmedia()))
+    score_line_err(78, p.medium_line, "medium %i is not one of the media 1 to %i of mat.dat.",
+                   p.medium, score_env.nmedia());
+  for (int a = 0; a < 2; ++a)
+    if (p.type_line[a] && !p.diff_line[a])
+      score_line_err(78, p.type_line[a],
+                     "the axis variable of diff%i has no bounds: a 'diff%i LOWER UPPER N' line is "
+                     "needed on the page.",
+                     a + 1, a + 1);
+  if (never_scored(p.quantity))
+    score_line_warn(p.line, "quantity '%s' has no step or point formula: its page stays zero.",
+                    quantity_name(p.quantity));
+  else if (map_quantity(p.quantity) && !map_geometry(g))
+    score_line_warn(p.line,
+                    "quantity '%s' maps mesh, cylinder and voxel geometries only: its page stays "
+                    "zero.",
+                    quantity_name(p.quantity));
+}
+
+// Bytes of a page's arrays.
+unsigned __int128 page_bytes(const Pag& p, unsigned __int128 length) {
+  const unsigned arrays = (p.variance ? 2u : 1u) * (quantity_normalised(p.quantity) ? 2u : 1u);
+  return 8 * length * arrays;
+}
+
+// A zone or all geometry without the key volume (warned about once).
+bool no_volume(const Geo& g) {
+  return (g.type == GEO_ZONE || g.type == GEO_ALL) && g.ivolume == 0 && !g.volume_warned;
 }
 
 }  // namespace
@@ -113,9 +185,12 @@ void _fill_geomap(Ws& w) {
 }
 
 int _finalize_setup(Ws& w) {
+  ScoreMemory mem;
+  mem.limit = score_env.memory();
+  unsigned __int128 save_copy = 0;
   score_trace(" *** FINALIZE SETUP *** ");
   score_trace("Finalize: Number of geometries : %lu\n", static_cast<unsigned long>(w.geos.size()));
-  for (auto& g : w.geos) geo_finalize(*g);
+  for (auto& g : w.geos) geo_finalize(*g, mem);
   score_trace("Finalize: Number of filters : %lu\n", static_cast<unsigned long>(w.fils.size()));
   for (auto& f : w.fils) {
     filter_print(*f);
@@ -160,6 +235,32 @@ int _finalize_setup(Ws& w) {
       kv_printf_err(78,
                     "TRACE detector cannot be used together with other detectors in the same "
                     "OUTPUT section.");
+    // The memory of all pages is known before any of it is allocated: their
+    // arrays, and the copy of the largest page that a save makes.
+    unsigned __int128 need = 0;
+    for (auto& p : e.pages) {
+      check_page(*p, *e.geo);
+      if (p->quantity == Q_TRACE) continue;
+      const unsigned __int128 length = static_cast<unsigned __int128>(p->nbins1) *
+                                       static_cast<unsigned __int128>(p->nbins2) * e.geo->elements;
+      need += page_bytes(*p, length);
+      if (8 * length > save_copy) {
+        need += 8 * length - save_copy;
+        save_copy = 8 * length;
+      }
+    }
+    if (!mem.take(need))
+      score_memory_err(e.line, kv_sprintf("the estimator '%s'", e.name.c_str()), mem);
+    if (no_volume(*e.geo))
+      for (auto& p : e.pages)
+        if (per_volume(p->quantity)) {
+          score_line_warn(e.geo->line,
+                          "geometry '%s' has no volume: its dose and fluence pages stay zero (give "
+                          "its 'volume' in cm^3).",
+                          e.geo->name.c_str());
+          e.geo->volume_warned = true;
+          break;
+        }
     for (std::size_t i = 0; i < e.pages.size(); ++i) {
       Pag& p = *e.pages[i];
       if ((p.quantity == Q_NKERMA || p.quantity == Q_NEQVDOSE) && p.medium == 0) {

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -26,7 +27,8 @@ bool is_section_key(const std::string& k) {
          score_iequal(k, "filter");
 }
 
-// LOWER UPPER N of one axis.
+// LOWER UPPER N of one axis: a bin count the bin index holds, and bins
+// that are finite and wide enough for the track splitting to tell apart.
 void parse_axis(const kv_line& l, Geo& g, int axis, const char* label) {
   double v[3];
   if (!l.has_value || read_reals(l.value, v, 3) != 3) score_parse_error(l.lineno);
@@ -34,12 +36,24 @@ void parse_axis(const kv_line& l, Geo& g, int axis, const char* label) {
     kv_errout("*** Error in geometry setup: upper bound must be larger than lower bound.\n");
     score_parse_error(l.lineno);
   }
-  // A bin count is read as a real and truncated; it must be at least 1 and
-  // fit the 32-bit count.
-  if (!(v[2] >= 1.0) || v[2] >= 4294967296.0) score_parse_error(l.lineno);
+  const double n = std::trunc(v[2]);  // read as a real, truncated
+  score_check_bins(l.lineno, label, n);
+  if (g.type == GEO_CYL && axis == 0 && v[0] < 0)
+    score_line_err(78, l.lineno, "the radii of a cylinder cannot be negative: r %g %g.", v[0], v[1]);
+  const double w = (v[1] - v[0]) / n;
+  if (!std::isfinite(w))
+    score_line_err(78, l.lineno, "the bounds %g %g of axis %s give no finite bin width.", v[0], v[1],
+                   label);
+  const double least = std::max(kGeoMinWidth, 1e-12 * std::max(std::fabs(v[0]), std::fabs(v[1])));
+  if (w < least)
+    score_line_err(78, l.lineno,
+                   "bins of %g cm on axis %s are too narrow to be told apart; they must be at "
+                   "least %g cm wide.",
+                   w, label, least);
   g.lower[axis] = v[0];
   g.upper[axis] = v[1];
-  g.nbins[axis] = static_cast<std::uint32_t>(v[2]);
+  g.nbins[axis] = static_cast<std::uint32_t>(n);
+  g.axis_line[axis] = l.lineno;
   score_trace("%i: GEO PARSED %s: %f %f %i\n", l.lineno, label, v[0], v[1],
               static_cast<int>(g.nbins[axis]));
 }
@@ -56,6 +70,7 @@ void parse_zone(const kv_line& l, Geo& g) {
   if (bracket) ++p;
   skip();
   std::int32_t first = 0, last = 0;
+  g.zone_line = l.lineno;
   if (!score_read_int32(s, p, first)) score_parse_error(l.lineno);
   skip();
   if (p < s.size() && s[p] == ':') {
@@ -69,12 +84,24 @@ void parse_zone(const kv_line& l, Geo& g) {
     g.zmin = g.zmax = first;
     score_trace("%i: GEO PARSED ZONE (single): '%i'\n", l.lineno, g.zmin);
   }
+  // Nothing but the closing bracket may follow (a number with text stuck to
+  // it, such as 08, is no zone).
+  skip();
+  if (bracket && p < s.size() && s[p] == ']') ++p;
+  skip();
+  if (p < s.size()) score_parse_error(l.lineno);
 }
 
-[[noreturn]] void setup_error(const char* fmt, unsigned long v) {
-  kv_errout(fmt, v);
-  kv_exit(78);
+// Bytes of the track-splitting work area that jacobs_init makes.
+unsigned __int128 work_bytes(const Geo& g) {
+  unsigned __int128 cap = 0;
+  for (int k = 0; k < 3; ++k) cap += static_cast<unsigned __int128>(g.nbins[k]) + 1;
+  if (g.type == GEO_CYL) cap += static_cast<unsigned __int128>(g.nbins[0]) + 1;
+  // edges, then alpha, frac and bins with two more entries each
+  return 8 * cap + 24 * (cap + 2);
 }
+
+const char* type_word(const Geo& g) { return g.type >= 0 && g.type < 10 ? kGeoWords[g.type] : "none"; }
 
 }  // namespace
 
@@ -84,12 +111,13 @@ int geo_type_id(const std::string& word) {
   return -1;
 }
 
-std::unique_ptr<Geo> geo_init(const std::string& word) {
+std::unique_ptr<Geo> geo_init(const std::string& word, int lineno) {
   std::unique_ptr<Geo> g(new (std::nothrow) Geo());
   if (!g) score_alloc_error("geo_init");
   const int t = geo_type_id(word);
-  if (t < 0) kv_printf_err(78, "Unknown scoring geometry type '%s' in detect.dat.", word.c_str());
+  if (t < 0) score_line_err(78, lineno, "unknown scoring geometry type '%s'.", word.c_str());
   g->type = t;
+  g->line = lineno;
   score_trace("INIT GEO TYPE '%s' - #%u\n", word.c_str(), static_cast<unsigned>(t));
   return g;
 }
@@ -136,6 +164,10 @@ void geo_parse(kv_file& f, Geo& g, std::uint32_t number) {
     } else if (score_iequal(k, "volume")) {
       double v;
       if (!l.has_value || read_reals(l.value, &v, 1) != 1) score_parse_error(l.lineno);
+      // 0 leaves the volume unset; a volume is above 0 and has a finite
+      // inverse.
+      if (v < 0 || (v != 0 && !std::isfinite(1.0 / v)))
+        score_line_err(78, l.lineno, "the volume must be above 0 cm^3 (0 leaves it unset), not %g.", v);
       if (v != 0) g.ivolume = 1.0 / v;
       score_trace("%i: GEO PARSED VOLUME: %f cm^3\n", l.lineno, v);
     }
@@ -148,27 +180,46 @@ Geo* geo_find(const std::string& name, const std::vector<std::unique_ptr<Geo>>& 
   return nullptr;
 }
 
-void geo_finalize(Geo& g) {
+void geo_finalize(Geo& g, ScoreMemory& mem) {
   if (g.type == GEO_VOXEL) {
     score_env.setup_voxel(g);
     g.csys = 3;
   } else {
     g.csys = 1;
   }
+  const char* name = g.named ? g.name.c_str() : "";
   if (g.zmax < g.zmin)
-    kv_printf_err(78, "Geometry '%s': zone range %i : %i has its last zone below its first.",
-                  g.name.c_str(), g.zmin, g.zmax);
+    score_line_err(78, g.zone_line ? g.zone_line : g.line,
+                   "geometry '%s': zone range %i : %i has its last zone below its first.", name,
+                   g.zmin, g.zmax);
+  // Zones are checked once the transport geometry is known; a zone
+  // geometry without zones could never score.
+  if (g.type != GEO_VOXEL && (g.zone_line || g.type == GEO_ZONE)) {
+    const int nz = score_env.nzones();
+    if (!g.zone_line)
+      score_line_err(78, g.line, "zone geometry '%s' has no 'zone' line: it names no zone to score.",
+                     name);
+    if (g.zmin < 1 || g.zmax > nz)
+      score_line_err(78, g.zone_line,
+                     "geometry '%s': zone range %i : %i lies outside the zones 1 to %i of geo.dat.",
+                     name, g.zmin, g.zmax, nz);
+  }
   if (g.type == GEO_CYL && g.nbins[1] > 1)
-    kv_printf_err(78, "Geometry '%s': a cylinder is scored with one phi bin only, %u were given.",
-                  g.name.c_str(), g.nbins[1]);
+    score_line_err(78, g.axis_line[1] ? g.axis_line[1] : g.line,
+                   "geometry '%s': a cylinder is scored with one phi bin only, %u were given.", name,
+                   g.nbins[1]);
   const std::uint64_t grid = static_cast<std::uint64_t>(g.nbins[0]) * g.nbins[1] * g.nbins[2];
   const std::uint64_t zones = static_cast<std::uint64_t>(
       static_cast<std::int64_t>(g.zmax) - static_cast<std::int64_t>(g.zmin) + 1);
   const unsigned __int128 n = static_cast<unsigned __int128>(grid) * zones;
-  if (n == 0) setup_error("*** Error in geometry setup: number of data elements < 1 :%lu\n", 0);
+  if (n == 0) {
+    kv_errout("*** Error in geometry setup: number of data elements < 1 :%lu\n", 0ul);
+    score_line_err(78, g.line, "geometry '%s' has no bins.", name);
+  }
   if (n > 0xffffffffu)
-    setup_error("*** Error in geometry setup: number of data elements too large :%lu\n",
-                static_cast<unsigned long>(n > ~0ull ? ~0ull : static_cast<std::uint64_t>(n)));
+    score_line_err(78, g.line,
+                   "geometry '%s' has %llu bins, more than the bin index holds (4294967295).", name,
+                   static_cast<unsigned long long>(n > ~0ull ? ~0ull : static_cast<std::uint64_t>(n)));
   g.elements = static_cast<std::uint64_t>(n);
   if (g.type == GEO_CYL) g.upper[1] = 6.283185307179586;
   for (int k = 0; k < 3; ++k) g.width[k] = (g.upper[k] - g.lower[k]) / g.nbins[k];
@@ -192,8 +243,14 @@ void geo_finalize(Geo& g) {
     case GEO_CYL: {
       const std::uint32_t nr = g.nbins[0];
       const double dr = g.width[0], dz = g.width[2], rmin = g.lower[0];
+      if (!mem.take(work_bytes(g) + 8 * static_cast<unsigned __int128>(nr)))
+        score_memory_err(g.line, kv_sprintf("the %s geometry '%s'", type_word(g), name), mem);
       g._nvol = nr;
-      g.ivol.resize(nr);
+      try {
+        g.ivol.resize(nr);
+      } catch (const std::exception&) {
+        score_alloc_error("geo->ivol");
+      }
       for (std::uint32_t i = 0; i < nr; ++i) {
         const double ro = rmin + (i + 1) * dr, ri = rmin + i * dr;
         g.ivol[i] = 1.0 / (std::numbers::pi * (ro * ro - ri * ri) * dz);
@@ -203,6 +260,8 @@ void geo_finalize(Geo& g) {
     default:
       return;
   }
+  if (g.type != GEO_CYL && !mem.take(work_bytes(g)))
+    score_memory_err(g.line, kv_sprintf("the %s geometry '%s'", type_word(g), name), mem);
   jacobs_init(g);
 }
 

@@ -61,14 +61,23 @@ struct Geo {
   std::uint8_t state = 0;
   std::uint8_t used = 0;
   std::uint8_t csys = 0;
+  // detect.dat lines of the section, its axes and its zone key (0: not
+  // given), named by the set-up messages.
+  int line = 0;
+  int axis_line[3] = {0, 0, 0};
+  int zone_line = 0;
+  bool volume_warned = false;  // set-up said that it has no volume
 };
 
 // Type id of a geometry word (case ignored); -1 when the word is unknown.
 int geo_type_id(const std::string& word);
-std::unique_ptr<Geo> geo_init(const std::string& word);
+std::unique_ptr<Geo> geo_init(const std::string& word, int lineno = 0);
 void geo_parse(kv_file& f, Geo& g, std::uint32_t number);
 Geo* geo_find(const std::string& name, const std::vector<std::unique_ptr<Geo>>& geos);
-void geo_finalize(Geo& g);
+struct ScoreMemory;
+// Completes a geometry; its work area is taken from mem (78 when the machine
+// cannot hold it).
+void geo_finalize(Geo& g, ScoreMemory& mem);
 double kv_score_geometry_get_volume(const Geo& g, std::uint64_t bin);
 
 }  // namespace kv

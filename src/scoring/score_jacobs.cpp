@@ -8,6 +8,7 @@
 #include "common/printf_writer.h"
 #include "scoring/score_api.h"
 #include "scoring/score_transform.h"
+#include "scoring/score_util.h"
 
 namespace kv {
 
@@ -22,25 +23,58 @@ inline void list_overflow(const char* msg, const ScrStep& s) {
 
 inline double min3(double a, double b, double c) { return std::min(a, std::min(b, c)); }
 
+// Walks that had to give up on a step: the first few are reported, so that
+// a run with many shows them without a line per step.
+constexpr std::uint64_t kFaultsShown = 10;
+std::uint64_t g_faults = 0;
+
+void walk_fault(const char* splitter, const char* what, const ScrStep& s) {
+  if (++g_faults > kFaultsShown) return;
+  kv_printf_warn("%s(): %s; the step from (%g, %g, %g) to (%g, %g, %g) is not scored in this grid.",
+                 splitter, what, s.x0, s.y0, s.z0, s.x1, s.y1, s.z1);
+  if (g_faults == kFaultsShown)
+    kv_printf_warn("%s(): further steps that cannot be split are not reported.", splitter);
+}
+
+bool finite_step(const ScrStep& s) {
+  return std::isfinite(s.x0) && std::isfinite(s.y0) && std::isfinite(s.z0) && std::isfinite(s.x1) &&
+         std::isfinite(s.y1) && std::isfinite(s.z1);
+}
+
+// A bin position as an index; beyond +-2^62 (or not a number) it is far
+// outside every grid.
+inline std::int64_t to_index(double f) {
+  constexpr double big = 4.611686018427388e18;
+  if (!(f > -big && f < big)) return f > 0 ? INT64_C(1) << 62 : -(INT64_C(1) << 62);
+  return static_cast<std::int64_t>(std::floor(f));
+}
+
 }  // namespace
 
+std::uint64_t jacobs_faults() { return g_faults; }
+void jacobs_faults_reset() { g_faults = 0; }
+
 void jacobs_init(Geo& g) {
-  g.jac = std::make_unique<Jac>();
-  Jac& j = *g.jac;
-  std::uint64_t cap = 0;
-  for (int k = 0; k < 3; ++k) {
-    j.width[k] = g.nbins[k] ? g.width[k] : 0;
-    j.nedges[k] = static_cast<std::int32_t>(g.nbins[k] + 1);
-    j.edges[k].assign(j.nedges[k], 0.0);
-    cap += j.nedges[k];
+  try {
+    g.jac = std::make_unique<Jac>();
+    Jac& j = *g.jac;
+    std::uint64_t cap = 0;
+    for (int k = 0; k < 3; ++k) {
+      j.width[k] = g.nbins[k] ? g.width[k] : 0;
+      j.nedges[k] = static_cast<std::int32_t>(g.nbins[k] + 1);
+      j.edges[k].assign(static_cast<std::size_t>(j.nedges[k]), 0.0);
+      cap += static_cast<std::uint64_t>(j.nedges[k]);
+    }
+    if (g.type == GEO_CYL) cap += static_cast<std::uint64_t>(j.nedges[0]);
+    j.capacity = cap;
+    // The Siddon list also holds the entry and exit parameters.
+    j.alpha.assign(cap + 2, 0.0);
+    j.frac.assign(cap + 2, 0.0);
+    j.bins.assign(cap + 2, 0);
+    j.nhit = 0;
+  } catch (const std::exception&) {
+    score_alloc_error("jacobs_init");
   }
-  if (g.type == GEO_CYL) cap += j.nedges[0];
-  j.capacity = cap;
-  // The Siddon list also holds the entry and exit parameters.
-  j.alpha.assign(cap + 2, 0.0);
-  j.frac.assign(cap + 2, 0.0);
-  j.bins.assign(cap + 2, 0);
-  j.nhit = 0;
 }
 
 namespace {
@@ -87,6 +121,10 @@ int kv_jacobs_msh(Geo& g, const ScrStep& s) {
 int jacobs_msh_walk(Geo& g, const ScrStep& s) {
   Jac& j = *g.jac;
   j.nhit = 0;
+  if (!finite_step(s)) {
+    walk_fault("kv_jacobs_msh", "a step end is not a finite point", s);
+    return 0;
+  }
   const double st[3] = {s.x0, s.y0, s.z0};
   const double en[3] = {s.x1, s.y1, s.z1};
   double d[3], ad[3];
@@ -100,7 +138,7 @@ int jacobs_msh_walk(Geo& g, const ScrStep& s) {
     ain = std::max(ain, std::min(a0, a1));
     aout = std::min(aout, std::max(a0, a1));
   }
-  if (ain >= aout) return 0;
+  if (!(ain < aout)) return 0;
 
   std::int64_t i[3], step[3], n[3];
   double da[3], al[3];
@@ -109,7 +147,13 @@ int jacobs_msh_walk(Geo& g, const ScrStep& s) {
     step[k] = d[k] > 0 ? 1 : -1;
     da[k] = g.width[k] / ad[k];
     const double p = st[k] + (ain + 1e-9 / ad[k]) * d[k];
-    i[k] = static_cast<std::int64_t>(std::floor((p - g.lower[k]) / g.width[k]));
+    i[k] = to_index((p - g.lower[k]) / g.width[k]);
+    // The point just inside the grid lies in a bin of it or, by rounding,
+    // next to it; anything else is no walk.
+    if (i[k] < -1 || i[k] > n[k]) {
+      walk_fault("kv_jacobs_msh", "the step enters the grid outside its bins", s);
+      return 0;
+    }
     const double a0 = (g.lower[k] + i[k] * g.width[k] - st[k]) / d[k];
     const double a1 = (g.lower[k] + (i[k] + 1) * g.width[k] - st[k]) / d[k];
     al[k] = std::max(a0, a1);
@@ -117,9 +161,18 @@ int jacobs_msh_walk(Geo& g, const ScrStep& s) {
   auto in_range = [&] {
     return i[0] >= 0 && i[0] < n[0] && i[1] >= 0 && i[1] < n[1] && i[2] >= 0 && i[2] < n[2];
   };
+  // An index beyond the far face of its axis never comes back: the walk
+  // ends there, whatever the parameters say (so it cannot run on).
+  auto gone = [&](int k) { return step[k] > 0 ? i[k] >= n[k] : i[k] < 0; };
   auto bin = [&] { return static_cast<std::uint64_t>(i[0] + n[0] * (i[1] + n[1] * i[2])); };
   double ac = ain;
   std::uint64_t m = 0;
+  auto leave = [&] {
+    if (aout - ac > 1e-9) walk_fault("kv_jacobs_msh", "the walk left the grid before the step did", s);
+    j.nhit = m;
+    return 1;
+  };
+  if (gone(0) || gone(1) || gone(2)) return leave();
   for (;;) {
     if (aout <= min3(al[0], al[1], al[2])) {
       if (in_range()) {
@@ -145,6 +198,7 @@ int jacobs_msh_walk(Geo& g, const ScrStep& s) {
     ac = al[ax];
     i[ax] += step[ax];
     al[ax] += da[ax];
+    if (gone(ax)) return leave();
   }
 }
 
@@ -182,6 +236,10 @@ int kv_jacobs_cyl(Geo& g, const ScrStep& s) {
   const double dr = g.width[0], dzw = g.width[2];
   const std::int64_t nr = g.nbins[0], nz = g.nbins[2];
   const double x0 = s.x0, y0 = s.y0, z0 = s.z0;
+  if (!finite_step(s)) {
+    walk_fault("kv_jacobs_cyl", "a step end is not a finite point", s);
+    return 0;
+  }
   if ((s.z0 < zlo && s.z1 < zlo) || (s.z0 > zhi && s.z1 > zhi)) return 0;
   const double r0sq = x0 * x0 + y0 * y0, r1sq = s.x1 * s.x1 + s.y1 * s.y1;
   if (r0sq < rmin * rmin && r1sq < rmin * rmin) return 0;
@@ -218,11 +276,11 @@ int kv_jacobs_cyl(Geo& g, const ScrStep& s) {
   auto ring_at = [&](double t) {
     const double px = x0 + (t + 1e-9 / dlen) * d[0];
     const double py = y0 + (t + 1e-9 / dlen) * d[1];
-    return static_cast<std::int64_t>(std::floor((std::sqrt(px * px + py * py) - rmin) / dr));
+    return to_index((std::sqrt(px * px + py * py) - rmin) / dr);
   };
   auto slice_at = [&](double t) {
     const double pz = z0 + (t + 1e-9 / std::fabs(d[2])) * d[2];
-    return static_cast<std::int64_t>(std::floor((pz - zlo) / dzw));
+    return to_index((pz - zlo) / dzw);
   };
   auto next_z = [&](std::int64_t iz) {
     const double p0 = (zlo + iz * dzw - z0) / d[2];
@@ -248,7 +306,14 @@ int kv_jacobs_cyl(Geo& g, const ScrStep& s) {
     j.frac[m] = len;
     ++m;
   };
-  while (aout > std::min(ar, azc)) {
+  // A straight segment crosses each plane once and each circle twice: more
+  // crossings than the list holds mean the parameters no longer move.
+  for (std::uint64_t crossings = 0; aout > std::min(ar, azc); ++crossings) {
+    if (crossings > j.capacity) {
+      walk_fault("kv_jacobs_cyl", "the walk does not advance", s);
+      j.nhit = m;
+      return 1;
+    }
     if (azc < ar) {
       append(azc - ac);
       ac = azc;
@@ -269,6 +334,10 @@ int kv_jacobs_cyl(Geo& g, const ScrStep& s) {
 int jacobs_dddspc(Geo& g, const ScrStep& s) {
   Jac& j = *g.jac;
   j.nhit = 0;
+  if (!finite_step(s)) {
+    walk_fault("jacobs_dddspc", "a step end is not a finite point", s);
+    return 0;
+  }
   const double st[3] = {s.x0, s.y0, s.z0};
   const double en[3] = {s.x1, s.y1, s.z1};
   double d[3];
@@ -281,7 +350,7 @@ int jacobs_dddspc(Geo& g, const ScrStep& s) {
     ain = std::max(ain, std::min(a0, a1));
     aout = std::min(aout, std::max(a0, a1));
   }
-  if (ain >= aout) return 0;
+  if (!(ain < aout)) return 0;
   // The crossing parameters of each axis, ascending, then merged.
   std::uint64_t na = 0;
   j.alpha[na++] = ain;
@@ -313,9 +382,11 @@ int jacobs_dddspc(Geo& g, const ScrStep& s) {
   std::uint64_t m = 0;
   for (std::uint64_t i = 0; i + 1 < w; ++i) {
     const double mid = 0.5 * (j.alpha[i] + j.alpha[i + 1]);
+    // The midpoint lies inside the grid; rounding may put it on a face.
     std::int64_t ix[3];
     for (int k = 0; k < 3; ++k)
-      ix[k] = static_cast<std::int64_t>((mid * d[k] + st[k] - g.lower[k]) / g.width[k]);
+      ix[k] = std::clamp<std::int64_t>(to_index((mid * d[k] + st[k] - g.lower[k]) / g.width[k]), 0,
+                                       static_cast<std::int64_t>(g.nbins[k]) - 1);
     j.frac[m] = j.alpha[i + 1] - j.alpha[i];
     j.bins[m] = static_cast<std::uint64_t>(ix[0] + g.nbins[0] * (ix[1] + g.nbins[1] * ix[2]));
     ++m;

@@ -28,5 +28,9 @@ double jacobs_cyl_radial(double x0, double y0, double rbase, const Jac& jac, con
                          std::int64_t* next_ring = nullptr);
 // Merged plane crossings (Siddon); 0 with an empty list on a miss.
 int jacobs_dddspc(Geo& g, const ScrStep& s);
+// Steps that a splitter could not split (a non-finite end, a walk that does
+// not advance), counted over the run; the first few are reported.
+std::uint64_t jacobs_faults();
+void jacobs_faults_reset();
 
 }  // namespace kv

@@ -1,10 +1,15 @@
 #include "scoring/score_save.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <string>
 
 #include "common/messages.h"
@@ -12,6 +17,7 @@
 #include "scoring/score_api.h"
 #include "scoring/score_bdo.h"
 #include "scoring/score_txt.h"
+#include "scoring/score_util.h"
 
 namespace kv {
 
@@ -19,37 +25,54 @@ namespace {
 
 constexpr std::size_t kChunk = 16384;
 
-// A new temporary file "temp_XXXXXX" in the directory, opened read-write.
+// The mode an ordinary new file of the run gets: 0666 less the umask.
+mode_t file_mode() {
+  const mode_t u = ::umask(0);
+  ::umask(u);
+  return static_cast<mode_t>(0666 & ~u);
+}
+
+// A new temporary file "temp_XXXXXX" in the directory, opened read-write,
+// with the mode of an ordinary file (it becomes the estimator file).
 std::FILE* make_temp(const std::string& dir, std::string& path) {
   if (dir.size() + 11 > 4094)
     kv_printf_err(78, "save_estimator: working dir + temp_XXXXXX is a too long pathname.");
   std::string tmpl = dir + "temp_XXXXXX";
   const int fd = mkstemp(tmpl.data());
-  if (fd < 0) kv_printf_err(74, "save_estimator(): failed to make temporary file");
-  std::FILE* fp = fdopen(fd, "w+b");
+  if (fd < 0)
+    kv_printf_err(74, "save_estimator(): failed to make temporary file in '%s': %s", dir.c_str(),
+                  std::strerror(errno));
+  std::FILE* fp = ::fchmod(fd, file_mode()) == 0 ? fdopen(fd, "w+b") : nullptr;
   if (!fp) {
+    const int err = errno;
     ::close(fd);
     ::unlink(tmpl.c_str());
-    kv_printf_err(74, "save_estimator(): failed to make temporary file");
+    kv_printf_err(74, "save_estimator(): failed to make temporary file '%s': %s", tmpl.c_str(),
+                  std::strerror(err));
   }
   path = tmpl;
   return fp;
 }
 
 void write_body(std::FILE* fp, const Est& e, std::uint64_t nprim) {
-  if (e.type == EST_TXT) _save_txt(fp, e, nprim);
-  else _save_bdo(fp, e, nprim);
+  try {
+    if (e.type == EST_TXT) _save_txt(fp, e, nprim);
+    else _save_bdo(fp, e, nprim);
+  } catch (const std::exception&) {
+    score_alloc_error("save_estimator");
+  }
 }
 
 // Moves a finished temporary file over the destination, so that the old
 // file stays complete until the new one is.
 void finish(std::FILE* fp, const std::string& tmp, const std::string& dest) {
-  const bool ok = std::fflush(fp) == 0 && !std::ferror(fp);
-  std::fclose(fp);
-  if (!ok || std::rename(tmp.c_str(), dest.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    kv_printf_err(74, "Could not open file.");
-  }
+  const bool written = std::fflush(fp) == 0 && !std::ferror(fp);
+  int err = errno;
+  if (std::fclose(fp) != 0 && written) err = errno;
+  else if (written && std::rename(tmp.c_str(), dest.c_str()) == 0) return;
+  else if (written) err = errno;
+  ::unlink(tmp.c_str());
+  kv_printf_err(74, "Could not write file '%s': %s.", dest.c_str(), std::strerror(err));
 }
 
 }  // namespace
@@ -83,6 +106,29 @@ int kv_file_compress(std::FILE* in, std::FILE* out) {
   } while (flush != Z_FINISH);
   deflateEnd(&s);
   return 1;
+}
+
+void score_probe_file(const std::string& path, int lineno) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    // An earlier run's file is replaced at the first save.
+    if (!S_ISREG(st.st_mode))
+      score_line_err(74, lineno, "'%s' exists and is not a file: the estimator cannot be saved there.",
+                     path.c_str());
+  } else {
+    const int fd = errno == ENOENT ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666) : -1;
+    if (fd < 0)
+      score_line_err(74, lineno, "cannot create the estimator file '%s': %s.", path.c_str(),
+                     std::strerror(errno));
+    ::close(fd);
+    ::unlink(path.c_str());
+  }
+  // Saves write a temporary file beside it first.
+  const std::size_t slash = path.rfind('/');
+  std::string tmp;
+  std::FILE* fp = make_temp(slash == std::string::npos ? std::string() : path.substr(0, slash + 1), tmp);
+  std::fclose(fp);
+  ::unlink(tmp.c_str());
 }
 
 void save_estimator(Est& e, std::uint64_t nprim) {

@@ -10,6 +10,7 @@
 #include "gemca/gzpoint.h"
 #include "scoring/score_geo.h"
 #include "scoring/score_transform.h"
+#include "scoring/score_util.h"
 #include "voxel/ct.h"
 #include "voxel/ct_setup.h"
 
@@ -62,14 +63,14 @@ void kv_gettvoxelct(const int& izone, Geo& g) {
   if (!vox_body_transform(izone, m)) return;
   for (int i = 0; i < 12; ++i) {
     g.m44[i] = m[i];
-    kv_out("  %2d %24.16e\n", i, g.m44[i]);
+    if (score_verbose()) kv_out("  %2d %24.16e\n", i, g.m44[i]);
   }
   g.m44[12] = g.m44[13] = g.m44[14] = 0;
   g.m44[15] = 1;
 }
 
 int geo_setup_voxel(Geo& g) {
-  const bool verbose = runopts.verbosity != 0;
+  const bool verbose = score_verbose();
   if (verbose) print_header();
   int zone = -1;
   for (int iz = 1; iz <= NUMZON && zone < 0; ++iz)

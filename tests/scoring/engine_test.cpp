@@ -196,11 +196,20 @@ TEST_F(Engine, VoxelStepsUseTheCurrentList) {
   ct_mesh_path(1.5, 0.5, 0.5, 0.2, 0, 0, d);
   score_geo_step(step(1.5, 0.5, 0.5, 1.7, 0.5, 0.5, 10, 1, 1, 3), proton(), *s.w);
   EXPECT_DOUBLE_EQ(page(s, 0, 0, 1), 1);
-  // another zone, and a stale list for a step elsewhere, are not scored
+  // another zone is not scored; a step elsewhere in the voxel zone, which
+  // the list does not hold, goes to the voxel of its midpoint, not to the
+  // listed one
   score_geo_step(step(1.5, 0.5, 0.5, 1.7, 0.5, 0.5, 10, 1, 1, 4), proton(), *s.w);
-  score_geo_step(step(0.2, 0.5, 0.5, 0.4, 0.5, 0.5, 10, 1, 1, 3), proton(), *s.w);
-  EXPECT_DOUBLE_EQ(page(s, 0, 0, 0), 0);
+  EXPECT_DOUBLE_EQ(page(s, 0, 0, 0) + page(s, 0, 0, 1), 1);
+  score_geo_step(step(0.2, 0.5, 0.5, 0.4, 0.5, 0.5, 10, 2, 1, 3), proton(), *s.w);
+  EXPECT_DOUBLE_EQ(page(s, 0, 0, 0), 2);
   EXPECT_DOUBLE_EQ(page(s, 0, 0, 1), 1);
+  // one that scattering bent just past the far face of the cube is kept in
+  // its last voxel; one well outside the cube is not scored
+  score_geo_step(step(1.9, 0.5, 0.5, 2.0 + 2e-6, 0.5, 0.5, 10, 4, 1, 3), proton(), *s.w);
+  EXPECT_DOUBLE_EQ(page(s, 0, 0, 1), 5);
+  score_geo_step(step(3.0, 0.5, 0.5, 3.2, 0.5, 0.5, 10, 8, 1, 3), proton(), *s.w);
+  EXPECT_DOUBLE_EQ(page(s, 0, 0, 0) + page(s, 0, 0, 1), 7);
   ct_geo = nullptr;
 }
 

@@ -80,7 +80,7 @@ TEST_F(Records, FilterTruthTable) {
       {"enuc", "> 100.5", 1200, 0}, {"enuc", "== 100", 1200, 1}, {"eamu", "< 99", 1200, 0},
       {"e", "= 10", 10, 1},      {"e", "== 10", 10 + 1e-11, 1}, {"e", "!= 10", 10 + 1e-9, 1},
       {"e", ">", -9999.99, 1},   {"e", ">", -10000, 0},   {"amass", "> 11000", 0, 1},
-      {"amu", "<= 12", 0, 1},    {"e", "=<", 0, 1},       {"z", "=<", 0, 1},
+      {"amu", "<= 12", 0, 1},    {"nprim", "< 1e12", 0, 1}, {"z", "> -3e9", 0, 1},
   };
   for (const auto& c : cases) {
     auto f = filter_init();
@@ -114,15 +114,16 @@ TEST_F(Records, FilterTruthTable) {
             65);
 }
 
-TEST_F(Records, UnknownOperatorWarnsAndComplainsAtEachUse) {
-  auto f = filter_init();
-  const auto r = kvtest::capture_stdout([&] { filter_add_rule(*f, FIL_E, "=< 5", 12); });
-  EXPECT_NE(r.out.find("line 12"), std::string::npos);
-  EXPECT_EQ(f->operators[0], -1);
-  testing::internal::CaptureStderr();
-  Fil* fl = f.get();
-  EXPECT_EQ(_filter_page(&fl, 1, scoretest::proton(), 1), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "_filter_double: Unknown operator -1\n");
+// A rule whose operator is not known would pass every particle: it is
+// refused where it is read, naming the line and the operator.
+TEST_F(Records, UnknownOperatorIsRefused) {
+  for (const char* rule : {"=< 5", "<> 5", "6"}) {
+    auto f = filter_init();
+    const auto r = kvtest::capture_stdout([&] { filter_add_rule(*f, FIL_E, rule, 12); });
+    EXPECT_EQ(r.status, 78) << rule;
+    EXPECT_NE(r.out.find("line 12: "), std::string::npos) << r.out;
+    EXPECT_EQ(f->nrules, 0u);
+  }
 }
 
 TEST_F(Records, QuantityAndUnitTables) {

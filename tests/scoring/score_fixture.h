@@ -16,9 +16,12 @@
 
 namespace scoretest {
 
-// Every test starts from the real entry points and the default options.
+// Every test starts from the real entry points (with a transport geometry of
+// 100 zones and 10 media) and the default options.
 inline void reset() {
   kv::score_env = kv::score_env_default();
+  kv::score_env.nzones = [] { return 100; };
+  kv::score_env.nmedia = [] { return 10; };
   kv::runopts = kv::RunOpts{};
   kv::beamopts = kv::BeamOpts{};
   kv::ws = nullptr;

@@ -93,7 +93,7 @@ TEST_F(Setup, FileNamesAndSeedOffset) {
     int zip;
   } cases[] = {
       {-1, "dose.bdo", "dose.bdo", EST_BDO, 0},   {7, "dose.bdo", "dose_0007.bdo", EST_BDO, 0},
-      {7, "a.b.bdz", "a_0007.b.bdz", EST_BDO, 1}, {-1, "x.TXT", "x.TXT", EST_TXT, 0},
+      {7, "a.b.bdz", "a.b_0007.bdz", EST_BDO, 1}, {-1, "x.TXT", "x.TXT", EST_TXT, 0},
       {-1, "x.dat", "x.dat", EST_TXT, 0},         {-1, "x.csv", "x.csv", EST_CSV, 0},
       {-1, "x.foo", "x.foo", EST_BDO, 0},
   };
@@ -119,7 +119,7 @@ TEST_F(Setup, ValueErrors) {
       {"quantity dose\n diff1 0.1 100 50 log\n", -1},
       {"quantity dose\n diff1 0 100 50 log\n", 78},
       {"quantity dose\n diff1 0 100\n", 65},
-      {"quantity dose\n diff1 0 100 0\n", 65},
+      {"quantity dose\n diff1 0 100 0\n", 78},
       {"quantity dose\n diff1 10 10 5\n", 65},
       {"quantity dose\n diff2\n", 65},
       {"quantity dose\n rescale ! no value\n", 65},
@@ -128,7 +128,7 @@ TEST_F(Setup, ValueErrors) {
       {"quantity dose nofilter\n", 78},
       {"diff1 0 1 1\n quantity dose\n", 65},  // page key before any quantity
       {"quantity dose\n variance\n", -1},
-      {"quantity nkerma\n", 78},              // no kerma data in this build
+      {"quantity nkerma\n", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(read_status(with_output(c.out)), c.status) << c.out;
   auto s = read(with_output("quantity dose\n diff1 0.1 100 50.7 log\n diff1type e\n medium 0x10\n"));
@@ -178,7 +178,7 @@ TEST_F(Setup, GeometryReferencesAndFilterNames) {
     auto t = read(std::string(kMesh) + "Filter\n name p\n jpart = 2\n z = 1\nOutput\n filename a.bdo\n quantity dose p\n");
     EXPECT_EQ(t.w->fils[0]->nrules, 1u);
   });
-  EXPECT_NE(c.out.find("*** Warning: detect.dat line 8: 'jpart' is not a filter variable; the line is ignored.\n"),
+  EXPECT_NE(c.out.find("detect.dat line 8: 'jpart' is not a filter variable; the line is ignored.\n"),
             std::string::npos)
       << c.out;
   // A Quantity line inside a Geometry or Filter section ends it.
@@ -203,7 +203,7 @@ TEST_F(Setup, GeometryKeysAndErrors) {
   EXPECT_EQ(g[2]->zmax, 10);
   EXPECT_DOUBLE_EQ(g[2]->ivolume, 0.25);
   const char* bad[] = {
-      "Geometry mesh\n x 1 0 5\n",   "Geometry mesh\n x 0 1\n",  "Geometry mesh\n x 0 1 0\n",
+      "Geometry mesh\n x 1 0 5\n",   "Geometry mesh\n x 0 1\n",
       "Geometry mesh\n point 1 2\n", "Geometry zone\n zone\n",   "Geometry zone\n volume\n",
       "Geometry zone\n zone [x]\n",
   };
@@ -214,7 +214,9 @@ TEST_F(Setup, GeometryKeysAndErrors) {
 }
 
 TEST_F(Setup, VerboseTraceLines) {
-  runopts.verbosity = -1;  // -s traces too
+  runopts.verbosity = -1;  // -s: no trace
+  EXPECT_EQ(kvtest::capture_stdout([&] { read(with_output("quantity dose\n")); }).out, "");
+  runopts.verbosity = 1;
   const auto r = kvtest::capture_stdout(
       [&] { read(with_output("quantity dose\n diff1 0.1 100 50 log\n")); });
   EXPECT_NE(r.out.find("numbers to be allocated: NGEO:1  NEST:1  NFIL: 0  NPAG:1 \n"),
