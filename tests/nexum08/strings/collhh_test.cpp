@@ -20,11 +20,13 @@
 #include "random/ranshi.h"
 #include "support/draws.h"
 #include "support/kvtest.h"
+#include "nexum08/strings/logged.h"
 #include "transport/nuclear.h"
 
 namespace {
 
 using namespace kv;
+using kvtest::logged;
 
 struct Hadron {
   int id;
@@ -141,21 +143,6 @@ class Collhh : public testing::Test {
   }
   static bool low_branch() { return calls.typre > 0 && calls.sigin == 0; }
   static bool high_branch() { return calls.typre == 0 && calls.sigin > 0; }
-  // The log lines a collision writes.
-  template <class F>
-  static std::vector<std::string> logged(F&& f) {
-    std::FILE* old = kv_message_log();
-    std::FILE* fp = std::tmpfile();
-    kv_message_attach_log(fp);
-    f();
-    kv_message_attach_log(old);
-    std::rewind(fp);
-    std::string text;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, fp)) text += buf;
-    std::fclose(fp);
-    return kvtest::lines(text);
-  }
 };
 
 TEST_F(Collhh, LowAndHighEnergyBranches) {
