@@ -1,6 +1,7 @@
 // Cost of one hadron-hadron collision of the string model (with the stand-ins
-// of its diagrams until they are built) and of the decay of a Delta, a rho
-// and an eta, as the cascade asks for them. The counter "allocs" must stay 0.
+// of the diagrams not yet built), of low-energy elastic pi+ p and p p
+// collisions, and of the decay of a Delta, a rho and an eta, as the cascade
+// asks for them. The counter "allocs" must stay 0.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,15 +21,17 @@ void finish(benchmark::State& state, long allocs, const char* what) {
 }
 
 // Particle 1 with lab momentum p (GeV/c) on particle 2 at rest, in the
-// caller's frame.
-void collision(benchmark::State& state, int id1, double m1, int id2, double m2, double p) {
+// caller's frame, with the total and elastic cross sections sigtot, sigel
+// (equal: the collision is elastic).
+void collision(benchmark::State& state, int id1, double m1, int id2, double m2, double p,
+               double sigtot = 30.0, double sigel = 10.0) {
   kv::init_ran(88824798);
   kv::setcon();
   kv::icmout = 0;
   long allocs = 0;
   for (auto _ : state) {
     const long before = bench::allocs;
-    kv::collhh(id1, m1, 0.1, 0.0, p, id2, m2, 0.0, 0.0, 0.0, 30.0, 0.0, 10.0);
+    kv::collhh(id1, m1, 0.1, 0.0, p, id2, m2, 0.0, 0.0, 0.0, sigtot, 0.0, sigel);
     allocs += bench::allocs - before;
     benchmark::DoNotOptimize(kv::hhlist.pptcl.data());
   }
@@ -65,12 +68,20 @@ void decay_of(benchmark::State& state, int id, double m) {
 static void BM_collhh_pip_p_2GeV(benchmark::State& s) { collision(s, 120, 0.13957, 1120, 0.93828, 1.5); }
 static void BM_collhh_p_p_10GeV(benchmark::State& s) { collision(s, 1120, 0.93828, 1120, 0.93828, 52.0); }
 static void BM_collhh_pbar_p_3GeV(benchmark::State& s) { collision(s, -1120, 0.93828, 1120, 0.93828, 3.5); }
+static void BM_collhh_pip_p_elastic_1GeV(benchmark::State& s) {
+  collision(s, 120, 0.13957, 1120, 0.93828, 1.0, 20.0, 20.0);
+}
+static void BM_collhh_p_p_elastic_1_5GeV(benchmark::State& s) {
+  collision(s, 1120, 0.93828, 1120, 0.93828, 1.5, 25.0, 25.0);
+}
 static void BM_decay_delta(benchmark::State& s) { decay_of(s, 1121, 1.232); }
 static void BM_decay_rho(benchmark::State& s) { decay_of(s, 111, 0.776); }
 static void BM_decay_eta(benchmark::State& s) { decay_of(s, 220, 0.5488); }
 BENCHMARK(BM_collhh_pip_p_2GeV);
 BENCHMARK(BM_collhh_p_p_10GeV);
 BENCHMARK(BM_collhh_pbar_p_3GeV);
+BENCHMARK(BM_collhh_pip_p_elastic_1GeV);
+BENCHMARK(BM_collhh_p_p_elastic_1_5GeV);
 BENCHMARK(BM_decay_delta);
 BENCHMARK(BM_decay_rho);
 BENCHMARK(BM_decay_eta);

@@ -16,6 +16,9 @@ struct LeList {
   int NPR = 0;  // entries in use
 };
 inline LeList lelist;
+// True when n more entries fit the list; a diagram that would pass its 50
+// entries fails its try instead.
+inline bool le_room(int n) { return lelist.NPR + n <= static_cast<int>(decltype(LeList::ipr)::count); }
 // Leading-particle weight of each entry: 1 for a hadron of a two-body final
 // state, 0 to 1 for string and cluster hadrons.
 inline Arr<"plder", double, 50> plder;

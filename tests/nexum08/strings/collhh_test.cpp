@@ -20,11 +20,13 @@
 #include "random/ranshi.h"
 #include "support/draws.h"
 #include "support/kvtest.h"
+#include "nexum08/strings/logged.h"
 #include "transport/nuclear.h"
 
 namespace {
 
 using namespace kv;
+using kvtest::logged;
 
 struct Hadron {
   int id;
@@ -141,21 +143,6 @@ class Collhh : public testing::Test {
   }
   static bool low_branch() { return calls.typre > 0 && calls.sigin == 0; }
   static bool high_branch() { return calls.typre == 0 && calls.sigin > 0; }
-  // The log lines a collision writes.
-  template <class F>
-  static std::vector<std::string> logged(F&& f) {
-    std::FILE* old = kv_message_log();
-    std::FILE* fp = std::tmpfile();
-    kv_message_attach_log(fp);
-    f();
-    kv_message_attach_log(old);
-    std::rewind(fp);
-    std::string text;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, fp)) text += buf;
-    std::fclose(fp);
-    return kvtest::lines(text);
-  }
 };
 
 TEST_F(Collhh, LowAndHighEnergyBranches) {
@@ -163,7 +150,9 @@ TEST_F(Collhh, LowAndHighEnergyBranches) {
   EXPECT_TRUE(low_branch());
   EXPECT_EQ(hhlist.NPTCL, 2);
   EXPECT_EQ(hhlist.iorig(1), 0);
-  EXPECT_EQ(gh1h2(4), 1);
+  int words = 0;  // the low-energy diagram chosen is recorded
+  for (int w : {1, 2, 3, 4, 6, 7, 8}) words += gh1h2(w);
+  EXPECT_EQ(words, 1);
 
   struct Case {
     int a, b;
@@ -283,12 +272,14 @@ TEST_F(Collhh, LowEnergyDiffractionIsSplitByADraw) {
   hhdiagrams.typre = typre_scripted;
   calls.answers = {'d'};
   for (float r : {0.7f, 0.3f}) {
-    kvtest::ScriptedRndmd d({r, 0.25f, 0.5f});
+    // The flavours of the pion and the proton, the proton's diquark spin,
+    // the split and the stand-in's two draws.
+    kvtest::ScriptedRndmd d({0.3f, 0.3f, 0.5f, r, 0.25f, 0.5f});
     collide(beam(120, 1120, 2.0), at_rest(1120));
     ASSERT_EQ(crosd.FSPLIT, 0.5);
     EXPECT_EQ(gh1h2(6), r > 0.5f ? 1 : 0);
     EXPECT_EQ(gh1h2(1), r > 0.5f ? 0 : 1);
-    EXPECT_EQ(d.used(), 3);
+    EXPECT_EQ(d.used(), 6);
     // The stand-in's direction: cos theta 2 * 0.25 - 1 and azimuth pi about
     // the axis of A, which moves along +z here.
     EXPECT_NEAR(hhlist.pptcl(3, 1) / std::sqrt(hhlist.pptcl(1, 1) * hhlist.pptcl(1, 1) +
@@ -437,6 +428,8 @@ void elasle_one(const double* p, const double& am1, const double& am2, const int
 }
 
 TEST_F(Collhh, OriginOfLeadingProducts) {
+  hhdiagrams.typre = typre_scripted;
+  calls.answers = {'e'};
   hhdiagrams.elasle = elasle_four;
   const Hadron p = {1120, 0.93828, {0.2, 0.1, -0.3}}, pi = {120, 0.13957, {-0.5, 0.8, 0.9}};
   collide(p, pi);  // A is the pion, input 2
