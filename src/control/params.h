@@ -13,4 +13,9 @@ inline Arr<"parlev", float, 40> parlev;
 // The defaults as inlevr set them.
 inline Arr<"dflt", float, 40> dflt;
 
+// The name of word i as the log block prints it ("AGT parameter D1,D2:",
+// blank-padded to 31 characters); nullptr for the reserved words 35-38 and
+// outside 1-40.
+const char* parlev_label(int i);
+
 }  // namespace kv

@@ -11,51 +11,22 @@ namespace kv {
 namespace {
 struct Param {
   float value;
-  const char* label;  // nullptr: reserved, not printed
-  bool whole;         // printed as a whole number
+  bool whole;  // printed as a whole number
 };
 
+// The defaults, by word (the names are parlev_label's).
 constexpr Param kParams[40] = {
-    {0.01f, "AGT parameter PIDABS:          ", false},
-    {25.f, "AGT parameter TLIMIT:          ", false},
-    {0.2f, "AGT parameter MMES:            ", false},
-    {999.999f, "AGT parameter MBAR:            ", false},
-    {0.007f, "AGT parameter EPS1,EPS2:       ", false},
-    {0.025f, "AGT parameter VPI:             ", false},
-    {0.545f, "AGT parameter C1,C2:           ", false},
-    {0.05f, "AGT parameter D1,D2:           ", false},
-    {1.097f, "AGT parameter R0N1,R0N2:       ", false},
-    {2.704f, "AGT parameter R0N for H(2,1):  ", false},
-    {2.55f, "AGT parameter R0N for H(3,1):  ", false},
-    {2.55f, "AGT parameter R0N for He(3,2): ", false},
-    {2.157f, "AGT parameter R0N for He(4,2): ", false},
-    {3.317f, "AGT parameter R0N for Li(6,3): ", false},
-    {3.11f, "AGT parameter R0N for Li(7,3): ", false},
-    {3.25f, "AGT parameter R0N for Be(4,9): ", false},
-    {3.16f, "AGT parameter R0N for B(10,5): ", false},
-    {2.48f, "AGT parameter R0N for B(11,5): ", false},
-    {2.48f, "AGT parameter R0N for C(Nat,6):", false},
-    {2.48f, "AGT parameter R0N for N(Nat,7):", false},
-    {2.48f, "AGT parameter R0N for O(Nat,8):", false},
-    {1.f, "PRECO parameter PRECOM:        ", false},
-    {0.f, "DEEX parameter ICAN:           ", true},
-    {3.f, "DEEX parameter IMA:            ", true},
-    {16.f, "DEEX parameter EPSIL0:         ", false},
-    {2.f, "DEEX parameter FKACOL:         ", false},
-    {0.f, "DEEX parameter RNCL:           ", false},
-    {0.125f, "DEEX parameter AMS:            ", false},
-    {0.125f, "DEEX parameter AMFS:           ", false},
-    {16.f, "DEEX parameter Amax for Fermi: ", false},
-    {0.002f, "DEEX parameter Min(Umulf/A):   ", false},
-    {2.f, "DEEX parameter ILEVRA:         ", true},
-    {0.65f, "DEEX parameter FKAP1-Coulomb:  ", false},
-    {18.f, "DEEX parameter FKAP2-Volume:   ", false},
-    {0.f, nullptr, false},
-    {0.f, nullptr, false},
-    {0.f, nullptr, false},
-    {0.f, nullptr, false},
-    {1.f, "SIGION AA-Renorm parameter:    ", false},
-    {1.f, "MICROD hA-Renorm parameter:    ", false},
+    {0.01f, false},  {25.f, false},    {0.2f, false},   {999.999f, false},  // 1-4 cascade
+    {0.007f, false}, {0.025f, false},  {0.545f, false}, {0.05f, false},     // 5-8 nuclei
+    {1.097f, false}, {2.704f, false},  {2.55f, false},  {2.55f, false},     // 9-12 radius parameters
+    {2.157f, false}, {3.317f, false},  {3.11f, false},  {3.25f, false},     // 13-16
+    {3.16f, false},  {2.48f, false},   {2.48f, false},  {2.48f, false},     // 17-20
+    {2.48f, false},  {1.f, false},                                          // 21, 22 pre-equilibrium
+    {0.f, true},     {3.f, true},      {16.f, false},   {2.f, false},       // 23-26 de-excitation
+    {0.f, false},    {0.125f, false},  {0.125f, false}, {16.f, false},      // 27-30
+    {0.002f, false}, {2.f, true},      {0.65f, false},  {18.f, false},      // 31-34
+    {0.f, false},    {0.f, false},     {0.f, false},    {0.f, false},       // 35-38 reserved
+    {1.f, false},    {1.f, false},                                          // 39, 40 cross sections
 };
 }  // namespace
 
@@ -108,8 +79,9 @@ void prtlevr() {
   kv_log(logmsg.view());
   for (int i = 1; i <= 40; ++i) {
     const Param& p = kParams[i - 1];
-    if (!p.label) continue;
-    const std::string format = std::string("(5X,I2,'. ','") + p.label + (p.whole ? "',I10)" : "',F10.5)");
+    const char* label = parlev_label(i);
+    if (!label) continue;
+    const std::string format = std::string("(5X,I2,'. ','") + label + (p.whole ? "',I10)" : "',F10.5)");
     if (p.whole) fmt_into(logmsg, format, {i, static_cast<int>(parlev(i))});
     else fmt_into(logmsg, format, {i, parlev(i)});
     const std::string line = std::string(logmsg.trimmed()) + (parlev(i) == dflt(i) ? " (default)" : " *USER OVERRIDE*");

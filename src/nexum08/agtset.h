@@ -50,4 +50,10 @@ struct Agtmod {
 };
 inline Agtmod agtmod;
 
+// Mode words of the string-model collisions inside the cascade and of its
+// next-event search, set by the generator start-up and never changed: the
+// leading-particle ordering of the products (1) and the search mode (0).
+inline int lleadp = 1;
+inline int ksrch = 0;
+
 }  // namespace kv

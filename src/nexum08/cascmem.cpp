@@ -1,5 +1,6 @@
 #include "nexum08/cascmem.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kv {
@@ -23,11 +24,23 @@ void each_word(Memagt& m, int a, int b, F f) {
 }  // namespace
 
 void Memagt::copy(int to, int from) {
+  mark(to);
   each_word(*this, to, from, [](auto& t, auto& f) { t = f; });
 }
 
 void Memagt::swap(int a, int b) {
+  mark(a > b ? a : b);
   each_word(*this, a, b, [](auto& x, auto& y) { std::swap(x, y); });
+}
+
+void Memagt::clear_used() {
+  if (used > kMemagt) used = kMemagt;
+  if (used > 0) {
+    std::fill_n(&pme(1, 1), 9 * used, 0.0);
+    std::fill_n(&ime(1, 1), 5 * used, 0);
+    std::fill_n(&idpme(1), used, 0);
+  }
+  used = 0;
 }
 
 }  // namespace kv

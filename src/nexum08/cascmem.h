@@ -70,8 +70,26 @@ struct Memagt {
   Arr<"tbirth", double, kMemagt> tbirth;           // cascade time at its birth
   Arr<"ecmbir", double, kMemagt> ecmbir;           // c.m. energy of the collision that made it
 
-  Rec rec(int k) { return Rec(&pme(1, k)); }
-  Irec irec(int k) { return Irec(&ime(1, k)); }
+  // The highest entry the current event has written, occupied or scratch:
+  // a routine that writes entries without rec, copy or swap marks the
+  // highest of them, and the event-generator driver clears entries 1..used
+  // (pme, ime, idpme) before the next event, which leaves the memory as
+  // clearing all of it would.
+  int used = 0;
+  void mark(int k) {
+    if (k > used) used = k;
+  }
+  // Clears pme, ime and idpme of entries 1..used; used becomes 0.
+  void clear_used();
+
+  Rec rec(int k) {
+    mark(k);
+    return Rec(&pme(1, k));
+  }
+  Irec irec(int k) {
+    mark(k);
+    return Irec(&ime(1, k));
+  }
 
   // Entry `to` becomes a copy of entry `from`.
   void copy(int to, int from);

@@ -1,5 +1,6 @@
 // Services of the event generator shared by its parts: the uniform draw of
-// the string model, the cascade and de-excitation.
+// the string model, the cascade and de-excitation, the change of basis of
+// de-excitation and the rounding of life-time codes.
 #pragma once
 
 #include "random/ranshi.h"
@@ -29,5 +30,17 @@ inline double rndmd(const int& = 0) {
   while (r == 0.0f);
   return r;
 }
+
+// out = v(1) x^ + v(2) y^ + v(3) z^ of the frame whose z axis is along a and
+// whose x axis is along the part of b perpendicular to a (y^ = z^ x x^),
+// computed in double precision. When b has no such part (parallel to a, or
+// null) an information line says so and x is taken from the coordinate axis
+// least aligned with a: z stays along a and only the azimuth is arbitrary. A
+// null a gives out = v. out may be v.
+void rotord(const float* a, const float* b, const float* v, float* out);
+
+// x * 1.0001 truncated towards zero: the rounding of a value meant to be
+// whole (idintg(2.99985) = 3).
+inline int idintg(const double& x) { return static_cast<int>(x * 1.0001); }
 
 }  // namespace kv

@@ -107,9 +107,9 @@ TEST(Golden, WaterRunsGiveThePinnedEstimators) {
     Pinned dose, lat;
   };
   const Beam beams[] = {
-      {"default cards", "beam.dat", "300", {"dose.bdo", "84718c075a3e189b", "996.7853989730836"}, {"lat.bdo", "9e6fe691f26dd568", "39717.415408048393"}},
-      {"STRAGG 1, MSCAT 1", "beam-gauss.dat", "300", {"dose.bdo", "1865389f7527f989", "1006.8470187759258"}, {"lat.bdo", "b2054270ec2bb93a", "40161.568080341283"}},
-      {"carbon", "beam-carbon.dat", "40", {"dose.bdo", "ae7b81644c99fae2", "2442.670649694423"}, {"lat.bdo", "4b3e8403c0f8de17", "97706.825987776945"}},
+      {"default cards", "beam.dat", "300", {"dose.bdo", "99e843b7d6d1cdb7", "1039.2277431143825"}, {"lat.bdo", "2a5313e665b1acf9", "41487.305470652849"}},
+      {"STRAGG 1, MSCAT 1", "beam-gauss.dat", "300", {"dose.bdo", "8eeccdc8caffe41d", "1009.8347803291036"}, {"lat.bdo", "3c1447e40ea30010", "40336.231332223404"}},
+      {"carbon", "beam-carbon.dat", "40", {"dose.bdo", "b54d29c8cc71f211", "1818.7332986233282"}, {"lat.bdo", "974aa92bfa47747e", "72749.331944933132"}},
   };
   for (const auto& b : beams) {
     const std::string dir = e2e::workdir("golden-water");
@@ -124,7 +124,7 @@ TEST(Golden, CtCubeRunGivesThePinnedEstimator) {
   const std::string dir = e2e::workdir();
   fs::copy(fs::path(KV_EXAMPLES) / "ct-water-bone", dir,
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  check({"CT cube", dir, {"-s", "-n", "30", dir}, {{"depthdose.bdo", "3f6ba561e3a23e26", "32590.262199634333"}}});
+  check({"CT cube", dir, {"-s", "-n", "30", dir}, {{"depthdose.bdo", "738c73a41aeb0ffc", "32762.753206556976"}}});
 }
 
 }  // namespace

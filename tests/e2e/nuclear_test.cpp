@@ -52,4 +52,19 @@ TEST(Nuclear, ProtonsInWaterSurviveAsTheCrossSectionsImply) {
   EXPECT_LT(depth, 0.5);
 }
 
+// A parameter file whose cut fraction of the nuclear density is 1 would give
+// undefined nuclear radii: the set-up refuses it before any history.
+TEST(Nuclear, AGeneratorParameterWithoutANucleusEndsTheSetUp) {
+  const std::string dir = e2e::workdir("water");
+  kvtest::write_file(dir + "params.txt", "8 1.0\n");
+  kvtest::write_file(dir + "beam.dat", kvtest::read_file(dir + "beam.dat") + "USEPARLEV params.txt\n");
+  const auto r = e2e::run({dir});
+  EXPECT_EQ(r.status, 78) << r.out << r.err;
+  EXPECT_NE(r.out.find("*** Error: Event generator parameter 8 (AGT parameter D1,D2) is 1; it must lie strictly "
+                       "between 0 and 1.\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("Starting transport engine"), std::string::npos);
+}
+
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "common/messages.h"
 #include "control/log.h"
+#include "nexum08/agtfixture.h"
 #include "support/draws.h"
 #include "support/kvtest.h"
 
@@ -68,6 +71,55 @@ TEST(UnitSink, WithoutASinkTheRecordsGoToTheLog) {
   const std::string log = kvtest::read_file(dir + "kalvento.log");
   kv_log_reset();
   EXPECT_NE(log.find("  SIGMA TOTAL   =   39.0000\nsecond record\n"), std::string::npos) << log;
+}
+
+TEST(Idintg, TruncatesAfterTheSmallUpwardNudge) {
+  struct Case {
+    double x;
+    int want;
+  } cases[] = {{1.1, 1}, {2.99985, 3}, {2.9996, 2}, {0.0011 * 1000, 1}, {-1.5, -1}, {0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(idintg(c.x), c.want) << c.x;
+}
+
+// out in the frame of a and b, compared with the frame built by hand.
+TEST(Rotord, ExpressesTheVectorInTheFrameOfAAndB) {
+  const float a[3] = {0, 0, 2}, b[3] = {3, 0, 1}, v[3] = {0.5f, -0.25f, 2};
+  float out[3];
+  rotord(a, b, v, out);  // x along +x, y along +y, z along +z
+  EXPECT_FLOAT_EQ(out[0], 0.5f);
+  EXPECT_FLOAT_EQ(out[1], -0.25f);
+  EXPECT_FLOAT_EQ(out[2], 2.f);
+
+  const float a2[3] = {1, 1, 0}, b2[3] = {0, 0, -4}, v2[3] = {1, 2, 3};
+  rotord(a2, b2, v2, out);
+  // z = (1,1,0)/sqrt2, x = -z of the lab, y = z^ x x^ = (-1,1,0)/sqrt2.
+  const double s = std::sqrt(0.5);
+  EXPECT_NEAR(out[0], 3 * s - 2 * s, 1e-6);
+  EXPECT_NEAR(out[1], 3 * s + 2 * s, 1e-6);
+  EXPECT_NEAR(out[2], -1, 1e-6);
+  // out may be v itself.
+  float w[3] = {1, 2, 3};
+  rotord(a2, b2, w, w);
+  for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(w[k], out[k]);
+}
+
+TEST(Rotord, ADegenerateFrameIsReportedAndKeepsZAlongA) {
+  const float a[3] = {0, 3, 4}, v[3] = {1, 0, 2};
+  for (const auto& b : {std::array<float, 3>{0, 6, 8}, std::array<float, 3>{0, 0, 0}}) {
+    float out[3];
+    const auto l = nexum_test::logged([&] { rotord(a, b.data(), v, out); });
+    ASSERT_EQ(l.lines.size(), 1u);
+    EXPECT_TRUE(l.lines[0].starts_with("   ROTORD: AR,BR,AMOD,BMOD2,ALPHA1,ALPHA1**2,BMAL")) << l.lines[0];
+    // x is the lab x axis, the one least aligned with a; z along a.
+    EXPECT_NEAR(out[0], 1, 1e-6);
+    EXPECT_NEAR(out[1], 2 * 0.6, 1e-6);
+    EXPECT_NEAR(out[2], 2 * 0.8, 1e-6);
+  }
+  const float zero[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+  float out[3];
+  const auto l = nexum_test::logged([&] { rotord(zero, b, v, out); });
+  EXPECT_EQ(l.lines.size(), 1u);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(out[k], v[k]);
 }
 
 }  // namespace

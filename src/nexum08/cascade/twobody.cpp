@@ -117,6 +117,7 @@ int jtypa(const int& ionepi, const int& b, const int& i) { return jtypb(ionepi, 
 void direct(const double* vp, const double& t, const int& b, const int& m, const int& np, CRec r1,
             int& fail, const int& ionepi) {
   fail = 0;
+  memagt.mark(m + np);
   // The two products that close the balance.
   int ic, ib;
   const bool first = rndmd(0) < 0.5f;

@@ -10,6 +10,13 @@
 #include "nexum08/cascade/twobody.h"
 #include "nexum08/cascade/xsect.h"
 #include "support/kvtest.h"
+#include "control/isotopes.h"
+#include "main/parlev.h"
+#include "nexum08/agtfixture.h"
+#include "nexum08/cascade/driver.h"
+#include "nexum08/cascade/partable.h"
+#include "nexum08/react.h"
+#include "transport/send.h"
 
 namespace {
 bool counting = false;
@@ -91,6 +98,37 @@ TEST(Cascade, RoutinesAllocateNothing) {
   gather_leading(30, 3);
   counting = false;
   ichtyp = 0;
+  EXPECT_EQ(allocations, 0);
+}
+
+// One nuclear interaction through the hand-over: the hadron-hadron branch,
+// the driver with a cascade's memory, inverse kinematics.
+TEST(Cascade, TheEventGeneratorAllocatesNothingPerEvent) {
+  inlevr();
+  initis();
+  initam();
+  pantable();  // built once, at its first use
+  int ierr = 0;
+  auto event = [&](int jpart, int element) {
+    nexum_test::projectile(jpart, 300, element);
+    react(ierr);
+  };
+  event(2, 8);  // once before counting
+  allocations = 0;
+  counting = true;
+  for (int k = 0; k < 20; ++k) {
+    event(2, 1);
+    event(3, 1);
+    event(21, 1);
+    event(2, 8);
+    for (int i = 1; i <= 3; ++i) {
+      memagt.idpme(i) = 1120;
+      memagt.pme(6, i) = 0.3 * i;
+      memagt.pme(8, i) = 0.05 * i;
+    }
+    agtfin(3, ierr);
+  }
+  counting = false;
   EXPECT_EQ(allocations, 0);
 }
 
