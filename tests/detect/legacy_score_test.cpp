@@ -108,6 +108,13 @@ TEST_F(Dispatch, NeutralParticlesAndVacuum) {
   EXPECT_NEAR(bin_of(1, 2), 0.5, 1e-12);
   EXPECT_EQ(APROJ, 1);
   EXPECT_EQ(ZPROJ, 0);
+  // A detector with a LET axis skips the neutron; a neutron fluence
+  // detector after it still counts it.
+  set_slots({{"DMSH", {0, 0, 0, 2, 1, 1, 0, 10}, {1, 1, 1}, -1, 2, 10, 2}, {"MSH", {0, 0, 0, 2, 1, 1}, {1, 1, 1}, 1, 2}});
+  prepscr(3, 0.0, 0.0, 0.0, kNeutron);
+  scoreline(1, 0, 5, 1, 1, 0, 0, 1);
+  EXPECT_EQ(bins_of(1), std::vector<double>(10, 0.0));
+  EXPECT_NEAR(bin_of(2, 1), 0.5, 1e-12);  // 1 cm over 2 cm^3
 }
 
 TEST_F(Dispatch, ParticleFilterThresholdAndPionRule) {
