@@ -16,35 +16,12 @@
 #include "voxel/ct_files.h"
 
 using namespace kv;
+using legacytest::Grid;
 using legacytest::set_step;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-struct Grid {
-  DetSlot det;
-  IdetSlot idet;
-  std::vector<double> v;
-  Grid(std::vector<double> d, int n1, int n2, int n3) {
-    det.fill(0);
-    idet.fill(-1);
-    for (std::size_t k = 0; k < d.size(); ++k) det(static_cast<int>(k) + 1) = d[k];
-    idet(1) = n1;
-    idet(2) = n2;
-    idet(3) = n3;
-    v.assign(static_cast<std::size_t>(n1) * n2 * n3, 0.0);
-  }
-  BinSlice bins() { return BinSlice(v.data(), idet(1), idet(2), idet(3)); }
-  double at(int i, int j, int k) const {
-    return v[static_cast<std::size_t>((k - 1) * idet(1) * idet(2) + (j - 1) * idet(1) + (i - 1))];
-  }
-  double sum() const {
-    double s = 0;
-    for (double x : v) s += x;
-    return s;
-  }
-};
 
 TEST(LegacyGeo, PointsInAMeshAndACylinder) {
   struct Case {

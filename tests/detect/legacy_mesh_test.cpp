@@ -17,34 +17,10 @@
 #include "support/kvtest.h"
 
 using namespace kv;
+using legacytest::Grid;
 using legacytest::set_step;
 
 namespace {
-
-struct Grid {
-  DetSlot det;
-  IdetSlot idet;
-  std::vector<double> v;
-  Grid(std::vector<double> d, int n1, int n2, int n3) {
-    det.fill(0);
-    idet.fill(-1);
-    for (std::size_t k = 0; k < d.size(); ++k) det(static_cast<int>(k) + 1) = d[k];
-    idet(1) = n1;
-    idet(2) = n2;
-    idet(3) = n3;
-    v.assign(static_cast<std::size_t>(n1) * n2 * n3, 0.0);
-  }
-  BinSlice bins() { return BinSlice(v.data(), idet(1), idet(2), idet(3)); }
-  double& at(int i, int j, int k) {
-    return v[static_cast<std::size_t>((k - 1) * idet(1) * idet(2) + (j - 1) * idet(1) + (i - 1))];
-  }
-  double sum() const {
-    double s = 0;
-    for (double x : v) s += x;
-    return s;
-  }
-  void clear() { std::fill(v.begin(), v.end(), 0.0); }
-};
 
 using Scorer = void (*)(const DetSlot&, const IdetSlot&, BinSlice, const double&, const int&, const int&);
 
@@ -199,6 +175,21 @@ std::vector<double> sampled(const double a[3], const double b[3], std::size_t nb
   return share;
 }
 
+// A random step: its start from `pos` on every axis, a direction from
+// `pos` shifted by `shift`, a length from `len`.
+template <class Rng>
+void random_step(Rng& rng, std::uniform_real_distribution<double>& pos, double shift,
+                 std::uniform_real_distribution<double>& len, double a[3], double b[3]) {
+  double dir[3], r2 = 0;
+  for (int k = 0; k < 3; ++k) {
+    a[k] = pos(rng);
+    dir[k] = pos(rng) - shift;
+    r2 += dir[k] * dir[k];
+  }
+  const double l = len(rng);
+  for (int k = 0; k < 3; ++k) b[k] = a[k] + l * dir[k] / std::sqrt(r2);
+}
+
 TEST(LegacyMesh, RandomStepsThroughARegularMeshAddUp) {
   const double lo[3] = {-1, 0, -1}, hi[3] = {2, 2, 1};
   const int n[3] = {3, 4, 5};
@@ -207,14 +198,8 @@ TEST(LegacyMesh, RandomStepsThroughARegularMeshAddUp) {
   constexpr int kSamples = 4000;
   int hits = 0;
   for (int step = 0; step < 4000; ++step) {
-    double a[3], b[3], dir[3], r2 = 0;
-    for (int k = 0; k < 3; ++k) {
-      a[k] = pos(rng);
-      dir[k] = pos(rng) - 0.5;
-      r2 += dir[k] * dir[k];
-    }
-    const double l = len(rng);
-    for (int k = 0; k < 3; ++k) b[k] = a[k] + l * dir[k] / std::sqrt(r2);
+    double a[3], b[3];
+    random_step(rng, pos, 0.5, len, a, b);
     set_step({a[0], a[1], a[2]}, {b[0], b[1], b[2]});
     const double want = inside_box(a, b, lo, hi);
     hits += want > 0;
@@ -261,14 +246,8 @@ TEST(LegacyMesh, RandomStepsThroughADepthGridAddUp) {
   std::uniform_real_distribution<double> pos(-1.5, 3.5), len(0.01, 4);
   int hits = 0;
   for (int step = 0; step < 4000; ++step) {
-    double a[3], b[3], dir[3], r2 = 0;
-    for (int k = 0; k < 3; ++k) {
-      a[k] = pos(rng);
-      dir[k] = pos(rng) - 1;
-      r2 += dir[k] * dir[k];
-    }
-    const double l = len(rng);
-    for (int k = 0; k < 3; ++k) b[k] = a[k] + l * dir[k] / std::sqrt(r2);
+    double a[3], b[3];
+    random_step(rng, pos, 1, len, a, b);
     g.clear();
     set_step({a[0], a[1], a[2]}, {b[0], b[1], b[2]});
     mshscrline2(g.det, g.idet, g.bins(), zg, 1.0, 0, 0);
@@ -315,15 +294,12 @@ TEST(LegacyMesh, RandomStepsThroughACylinderAddUp) {
   constexpr int kSamples = 4000;
   int hits = 0, holes = 0;
   for (int step = 0; step < 6000; ++step) {
-    double a[3], b[3], dir[3], r2 = 0;
-    for (int k = 0; k < 3; ++k) {
-      a[k] = pos(rng);
-      dir[k] = pos(rng);
-      r2 += dir[k] * dir[k];
-    }
+    double a[3], b[3];
+    random_step(rng, pos, 0, len, a, b);
+    // Starts from z = -1.5 to 2.5, the step kept.
+    const double rise = b[2] - a[2];
     a[2] = a[2] / 2 + 0.5;
-    const double l = len(rng);
-    for (int k = 0; k < 3; ++k) b[k] = a[k] + l * dir[k] / std::sqrt(r2);
+    b[2] = a[2] + rise;
     Grid g({rmin, 0, zmin, rmax, 2 * std::numbers::pi, zmax}, nr, 1, nz);
     set_step({a[0], a[1], a[2]}, {b[0], b[1], b[2]});
     cylscrline(g.det, g.idet, g.bins(), 1.0, 0, 0);

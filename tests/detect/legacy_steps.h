@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -110,6 +111,34 @@ inline std::vector<double> bins_of(int slot) {
   for (std::int64_t i = 1; i <= kv::legacy_slot_bins(slot); ++i) v.push_back(bin_of(slot, static_cast<int>(i)));
   return v;
 }
+
+// A detector's words and bins held apart from the detector record, for the
+// geometry scorers called directly: limits in det 1-6 (and on), n1 x n2 x n3
+// bins, first index fastest.
+struct Grid {
+  kv::DetSlot det;
+  kv::IdetSlot idet;
+  std::vector<double> v;
+  Grid(std::vector<double> d, int n1, int n2, int n3) {
+    det.fill(0);
+    idet.fill(-1);
+    for (std::size_t k = 0; k < d.size(); ++k) det(static_cast<int>(k) + 1) = d[k];
+    idet(1) = n1;
+    idet(2) = n2;
+    idet(3) = n3;
+    v.assign(static_cast<std::size_t>(n1) * n2 * n3, 0.0);
+  }
+  kv::BinSlice bins() { return kv::BinSlice(v.data(), idet(1), idet(2), idet(3)); }
+  double& at(int i, int j, int k) {
+    return v[static_cast<std::size_t>((k - 1) * idet(1) * idet(2) + (j - 1) * idet(1) + (i - 1))];
+  }
+  double sum() const {
+    double s = 0;
+    for (double x : v) s += x;
+    return s;
+  }
+  void clear() { std::fill(v.begin(), v.end(), 0.0); }
+};
 
 // The step of lgstep from a to b, as the line scorers read it.
 inline void set_step(const std::vector<double>& a, const std::vector<double>& b) {
