@@ -467,7 +467,6 @@ void initdet() {
   kv_info("  initialization successfully completed.");
   kv_info("");
   rd.f.close();
-  kv_warn("The legacy detectors are read and written, but they score nothing in this build.");
 }
 
 }  // namespace kv

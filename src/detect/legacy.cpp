@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "control/beam.h"
+#include "detect/legacy_geo.h"
+#include "detect/legacy_response.h"
 #include "scoring/score_util.h"
 
 namespace kv {
@@ -50,6 +52,8 @@ void legdet_reset() {
   L.binsize = 0;
   L.bin.assign(0);
   L.bin2.assign(0);
+  tracescr_reset();
+  realanine_reset();
 }
 
 int legacy_score_type(std::string_view word) {

@@ -44,6 +44,34 @@ using DetSlot = Arr<"det", double, 10>;
 // The depth planes of a detector walked by depth grid (cm).
 using ZgridSlot = Arr<"zgrid", double, kZgrid>;
 
+// A detector's bins in the store, handed to a scorer in place: indexed from
+// 1, as one list or as the detector's n1 x n2 x n3 grid (first index
+// fastest). Every index is checked; a bad one ends the run and names the
+// store, the dimension and the index.
+class BinSlice {
+ public:
+  BinSlice() = default;
+  BinSlice(double* v, int n1, int n2, int n3) : v_(v), n_{n1, n2, n3} {}
+  std::int64_t size() const { return std::int64_t{n_[0]} * n_[1] * n_[2]; }
+  int extent(int dim) const { return n_[dim - 1]; }
+  double& operator()(std::int64_t i) const {
+    if (i < 1 || i > size()) [[unlikely]]
+      array_bound_error("bin", 1, static_cast<long>(i), 1, static_cast<long>(size()));
+    return v_[i - 1];
+  }
+  double& operator()(int i, int j, int k) const {
+    const int idx[3] = {i, j, k};
+    for (int d = 0; d < 3; ++d)
+      if (idx[d] < 1 || idx[d] > n_[d]) [[unlikely]]
+        array_bound_error("bin", d + 1, idx[d], 1, n_[d]);
+    return v_[(std::int64_t{k} - 1) * n_[0] * n_[1] + std::int64_t{j - 1} * n_[0] + (i - 1)];
+  }
+
+ private:
+  double* v_ = nullptr;
+  int n_[3] = {0, 0, 0};
+};
+
 // The bin store: 1-based doubles of a length fixed at set-up; every access
 // is checked and names the store.
 template <Name Nm>
@@ -66,6 +94,14 @@ class BinStore {
     (*this)(offset + n);
     return {v_.data() + offset, static_cast<std::size_t>(n)};
   }
+  // The n1 x n2 x n3 bins after the first `offset`, checked at both ends.
+  BinSlice grid(std::int64_t offset, int n1, int n2, int n3) {
+    const std::int64_t n = std::int64_t{n1} * n2 * n3;
+    if (n <= 0) return {};
+    if (offset < 0 || offset + n > size()) [[unlikely]]
+      array_bound_error(Nm.s, 1, static_cast<long>(offset < 0 ? offset + 1 : offset + n), 1, static_cast<long>(size()));
+    return {v_.data() + offset, n1, n2, n3};
+  }
 
  private:
   std::vector<double> v_;
@@ -84,7 +120,7 @@ struct LegacyDet {
 };
 inline LegacyDet legdet;
 
-// Empties every slot and the stores.
+// Empties every slot and the stores, and closes the trace file.
 void legdet_reset();
 
 // Scoring type of a scoring-type word (exact match), -1 for an unknown word.

@@ -37,8 +37,7 @@ TEST_F(Legacy, CommentsOnlyFileSetsUpNothing) {
   EXPECT_EQ(number_after(c.out, "Placeholders needed               :"), 0);
   EXPECT_EQ(number_after(c.out, "Memory to be allocated for scoring:"), 0);
   EXPECT_NE(c.out.find("  initialization successfully completed.\n"), std::string::npos);
-  EXPECT_NE(c.out.find("*** Warning: The legacy detectors are read and written, but they score nothing"),
-            std::string::npos);
+  EXPECT_EQ(c.out.find("*** Warning"), std::string::npos);
 }
 
 TEST_F(Legacy, RatioTypeTakesItsAuxiliarySlot) {

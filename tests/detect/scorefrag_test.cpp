@@ -6,6 +6,7 @@
 #include "detect/legacy.h"
 #include "detect/legacy_score.h"
 #include "detect/scorefrag.h"
+#include "legacy_steps.h"
 #include "transport/partree.h"
 
 namespace kv {
@@ -27,7 +28,12 @@ void fragment_line(int k, float a, float weight, float px) {
 }
 
 TEST(Scorefrag, ResidualNucleiAfterCollisionsBecomePoints) {
-  runopts.legacydet = 1;  // the recording scorer
+  // The points reach a legacy ENERGY detector of protons (the collider)
+  // around (1, 0, 0).
+  runopts.legacydet = 1;
+  legacytest::use_env();
+  legacytest::set_slots({{"MSH", {0, -1, -1, 2, 1, 1}, {1, 1, 1}, 2}});
+  lgstep.med = 1;
   clear();
   // Particle 1 (proton, lines 2-3) ends in a nuclear interaction: line 4 is
   // the struck nucleus (not scored), lines 5-6 fragments (6 has A = 0).
@@ -41,12 +47,9 @@ TEST(Scorefrag, ResidualNucleiAfterCollisionsBecomePoints) {
   line(8, 1, 4);
   itree(3, 1) = 7;  // lines used after the header
   itree(4, 1) = 2;  // particles flown
-  legacy_calls = LegacyCalls{};
   scorefrag();
-  EXPECT_EQ(legacy_calls.point, 1);
   const float M = 4 * 931.5f;
-  EXPECT_NEAR(legacy_calls.pe, 2 * (std::sqrt(300.f * 300.f + M * M) - M), 1e-3);
-  EXPECT_EQ(legacy_calls.pjpart, 2);
+  EXPECT_NEAR(legacytest::bin_of(1, 1), 2 * (std::sqrt(300.f * 300.f + M * M) - M), 1e-3);
 
   // A collision that left only the struck nucleus scores nothing.
   clear();
@@ -55,10 +58,12 @@ TEST(Scorefrag, ResidualNucleiAfterCollisionsBecomePoints) {
   fragment_line(4, 12, 1, 100);
   itree(3, 1) = 3;
   itree(4, 1) = 1;
-  legacy_calls = LegacyCalls{};
+  legdet.bin(1) = 0;
   scorefrag();
-  EXPECT_EQ(legacy_calls.point, 0);
+  EXPECT_EQ(legacytest::bin_of(1, 1), 0);
   runopts.legacydet = 0;
+  legdet_reset();
+  score_env = score_env_default();
 }
 
 }  // namespace

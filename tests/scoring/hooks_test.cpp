@@ -49,7 +49,7 @@ class Hooks : public testing::Test {
   void SetUp() override {
     scoretest::reset();
     use_fakes();
-    legacy_calls = LegacyCalls{};
+    lgstep = LgStep{};
     APROJ = 1;
     ZPROJ = 1;
     iwp(5) = 3;
@@ -133,11 +133,14 @@ TEST_F(Hooks, PointRecordAndLegacyRouting) {
   EXPECT_EQ(fake.rho_queries, 1);  // the point hook still asks first
   EXPECT_EQ(scr_step.x0, before.x0);
   EXPECT_EQ(scr_step.E0, before.E0);
-  EXPECT_EQ(legacy_calls.prep, 1);
-  EXPECT_EQ(legacy_calls.x, 4);
-  EXPECT_EQ(legacy_calls.a[7], 8);
-  EXPECT_EQ(legacy_calls.point, 1);
-  EXPECT_EQ(legacy_calls.pzone, 5);
+  // The legacy scorer took the run and the step: from (4, 5, 6) along
+  // (6, 7, 8) in the frame of the flight direction, here the z axis.
+  EXPECT_EQ(lgstep.med, 2);
+  EXPECT_EQ(lgstep.jpart, 2);
+  EXPECT_EQ(lgstep.xb, 4);
+  const double n = std::sqrt(149.0);
+  EXPECT_NEAR(lgstep.xe, 4 + 5 * 6 / n, 1e-12);
+  EXPECT_NEAR(lgstep.ze, 6 + 5 * 8 / n, 1e-12);
 }
 
 }  // namespace
