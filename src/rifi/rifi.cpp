@@ -103,7 +103,7 @@ int grid_index(double pos, double origin, double period, const Grid& grid, int n
 void rifi_reset() { rificom = RifiCom{}; }
 
 void initrifi(const FText<4096>& fn) {
-  const std::string name(fn.trimmed());
+  const std::string name(fn.name());
   rifi_reset();
   RifiCom& r = rificom;
   TextFile in;

@@ -43,7 +43,9 @@ struct Rifi : ::testing::Test {
   // Reads the map text; the set-up lines and the exit status.
   kvtest::Captured init(const std::string& text) {
     kvtest::write_file(dir + "map.dat", text);
-    const FText<4096> fn(dir + "map.dat");
+    // NUL-terminated, as the main routine hands the name of the USEBMOD card.
+    FText<4096> fn;
+    fn.set_nul(dir + "map.dat");
     return kvtest::capture_stdout([&] { initrifi(fn); });
   }
   // The shift of a particle entering the modulator zone from zone 1.
