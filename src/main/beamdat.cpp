@@ -263,13 +263,20 @@ void card(TextFile& in, const std::string& line) {
 }
 }  // namespace
 
+namespace {
+// Ends the run naming the last card of that name (file, line, text).
+[[noreturn]] void refuse_card(const char* name, const std::string& why) {
+  const auto it = g_places.find(name);
+  const Place p = it == g_places.end() ? Place{fname(filenames.inpfile), 0, name} : it->second;
+  kv_printf_err(78, "Invalid value in file %s, line %ld: %s (%s)", p.file.c_str(), p.line, why.c_str(), p.text.c_str());
+}
+}  // namespace
+
 void check_modulator_zone(int numzon) {
   const int zone = beamopts.bmodzone;
   if (zone <= numzon) return;
-  const auto it = g_places.find("USEBMOD");
-  const Place p = it == g_places.end() ? Place{} : it->second;
-  kv_printf_err(78, "Invalid value in file %s, line %ld: the beam modulator zone %d does not exist, the geometry has %d zones (%s)",
-                p.file.c_str(), p.line, zone, numzon, p.text.c_str());
+  refuse_card("USEBMOD", "the beam modulator zone " + std::to_string(zone) + " does not exist, the geometry has " +
+                             std::to_string(numzon) + " zones");
 }
 
 void set_run_defaults() {
@@ -317,6 +324,13 @@ void check_projectile() {
   BeamSrc& b = beamsrc;
   if (b.JPART0 == kHeavyIon && b.Z < 3) err_free({"For JPART0=25, ZPRO0 should be", " greater than 2."});
   if (b.JPART0 < kNeutron || b.JPART0 > kHeavyIon) err_free({"Invalid JPART0=", b.JPART0});
+  // Electrons, positrons and neutrinos are not transported, photons only
+  // with EMTRANS: such a beam would end its first history as an internal
+  // error.
+  if ((b.JPART0 == kGamma && beamopts.EMTRANS == 0) || b.JPART0 == kElectron || b.JPART0 == kPositron ||
+      is_neutrino(b.JPART0))
+    refuse_card("JPART0", "JPART0 " + std::to_string(b.JPART0) +
+                              " is a particle the transport does not carry (photons only with EMTRANS 1)");
   // Nucleons and light ions take their mass and charge numbers from the
   // particle table (the charge number of an antiproton counts as 1).
   const ParticleAZ n = particle_az(b.JPART0);

@@ -107,6 +107,7 @@ TEST(BeamDat, EveryCardStoresItsValues) {
       {"DELTAE 0.1\n", [&] { EXPECT_EQ(o.DELTAE, 0.1f); }, ""},
       {"DEMIN 0\n", [&] { EXPECT_EQ(o.DEMIN, 0); }, ""},
       {"EMTRANS 1\n", [&] { EXPECT_EQ(o.EMTRANS, 1); }, ""},
+      {"JPART0 12\nEMTRANS 1\n", [&] { EXPECT_EQ(b.JPART0, 12); }, ""},  // photons with EMTRANS
       {"EXTSPEC 3\n", [&] { EXPECT_EQ(o.EXTSPEC, 1); },
        "   EXTSPEC: enabled. External source file will be treated as a spectrum.\n"},
       {"EXTSPEC 0\n", [&] { EXPECT_EQ(o.EXTSPEC, 0); }, ""},
@@ -171,6 +172,13 @@ TEST(BeamDat, RefusedCards) {
       {"JPART0 26\n", 78, "*** Error:  Invalid JPART0=          26\n"},
       {"JPART0 0\n", 78, "Invalid JPART0=           0"},
       {"JPART0 25\nHIPROJ 4 2\n", 78, "*** Error:  For JPART0=25, ZPRO0 should be greater than 2.\n"},
+      // Types the transport does not carry.
+      {"JPART0 13\n", 78, "beam.dat, line 1: JPART0 13 is a particle the transport does not carry (photons only "
+                          "with EMTRANS 1) (JPART0 13)"},
+      {"* c\nJPART0 12\n", 78, "beam.dat, line 2: JPART0 12 is a particle the transport does not carry"},
+      {"JPART0 14\n", 78, "JPART0 14 is a particle"},
+      {"JPART0 17\n", 78, "JPART0 17 is a particle"},
+      {"JPART0 20\n", 78, "JPART0 20 is a particle"},
       {"USEBMOD 0 mod.dat\n", 78, "*** Error:  Invalid zone for beam modulator.           0\n"},
       {"DELTAE 0\n", 78, "DELTAE must lie between 0 and 1"},
       {"DELTAE 1\n", 78, "DELTAE must lie between 0 and 1"},
