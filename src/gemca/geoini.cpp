@@ -178,7 +178,9 @@ void check_body(int type, int n, const BodyPar& r, const FaceCodes& f) {
 
 // A MOV card: the earlier body's parameters moved by (dx, dy, dz).
 int gbmov(const BodyPar& card, BodyPar& r, FaceCodes& f) {
-  const int nb = static_cast<int>(card(1));
+  // The body number is the integer part of the first value (one beyond
+  // every body table stays beyond it, whatever its size).
+  const int nb = std::fabs(card(1)) < kMaxBodies + 1.0 ? static_cast<int>(card(1)) : kMaxBodies + 1;
   const double d[3] = {card(2), card(3), card(4)};
   if (nb < 1 || nb > NUMBOD)
     kv_err(fmt_free({"GBMOV: Body number =", NUMBOD + 1}) + "\n" +

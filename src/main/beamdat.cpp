@@ -213,7 +213,13 @@ void card(TextFile& in, const std::string& line) {
     o.EXTSPEC = as_switch(c, o.EXTSPEC);
     if (o.EXTSPEC) info_free({"EXTSPEC: enabled. External source file ", "will be treated as a spectrum."});
   } else if (name == "HIPROJ") {
-    c.values(b.A, b.Z);
+    float a = b.A, z = b.Z;
+    c.values(a, z);
+    // They are made whole numbers wherever they are used.
+    if (!(a >= 0.f && a < 1000.f && z >= 0.f && z < 1000.f))
+      c.refuse("HIPROJ: the mass and charge numbers must lie between 0 and 999");
+    b.A = a;
+    b.Z = z;
   } else if (name == "JPART0") {
     c.values(b.JPART0);
   } else if (name == "MAKELN") {

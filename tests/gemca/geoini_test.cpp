@@ -89,6 +89,7 @@ TEST(Geoini, RefusedCardsWithTheirMessages) {
        "i=           3  vector Vec_1 not orthogonal Vec_i"},
       {"MOV by nothing", with_bodies(sph + body("MOV", {1, 0, 0, 0})), 78, "MOV on (0.0 , 0.0 , 0.0), cannot move!"},
       {"MOV of a later body", with_bodies(sph + body("MOV", {5, 1, 0, 0})), 78, "which is not defined"},
+      {"MOV of body 1e30", with_bodies(sph + bodyE("MOV", {1e30, 1, 0, 0})), 78, "which is not defined"},
       {"zone names body 3", title() + sph + end_bodies() + zone("Z1", {{"  ", 1}, {"  ", -3}}) + end_zones() +
                                media({1}),
        78, "undefined body number"},

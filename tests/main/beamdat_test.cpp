@@ -172,6 +172,9 @@ TEST(BeamDat, RefusedCards) {
       {"JPART0 26\n", 78, "*** Error:  Invalid JPART0=          26\n"},
       {"JPART0 0\n", 78, "Invalid JPART0=           0"},
       {"JPART0 25\nHIPROJ 4 2\n", 78, "*** Error:  For JPART0=25, ZPRO0 should be greater than 2.\n"},
+      {"HIPROJ 1e30 6\n", 78, "line 1: HIPROJ: the mass and charge numbers must lie between 0 and 999"},
+      {"JPART0 3\nHIPROJ 12 -1\n", 78, "line 2: HIPROJ: the mass and charge numbers"},
+      {"JPART0 25\nHIPROJ 300 100\n", 78, "no isotope with Z = 100 and A = 300 in the isotope table."},
       // Types the transport does not carry.
       {"JPART0 13\n", 78, "beam.dat, line 1: JPART0 13 is a particle the transport does not carry (photons only "
                           "with EMTRANS 1) (JPART0 13)"},
