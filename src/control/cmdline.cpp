@@ -204,22 +204,24 @@ void kv_log_run_start() {
 void kv_on_sigint(int) { kv_stop_request = 1; }
 void kv_on_save_request(int) { kv_save_request = 1; }
 
+namespace {
+void install_handler(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+}  // namespace
+
 void kv_save_signal_init() {
   kv_save_request = 0;
-  struct sigaction su {};
-  su.sa_handler = kv_on_save_request;
-  sigemptyset(&su.sa_mask);
-  su.sa_flags = SA_RESTART;
-  sigaction(SIGUSR1, &su, nullptr);
+  install_handler(SIGUSR1, kv_on_save_request);
 }
 
 void kv_signals_init() {
   kv_stop_request = 0;
-  struct sigaction sa {};
-  sa.sa_handler = kv_on_sigint;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &sa, nullptr);
+  install_handler(SIGINT, kv_on_sigint);
 }
 
 void kv_startup(int argc, char** argv) {
