@@ -1,11 +1,12 @@
 # Front end to the CMake build.  make: build; make run: build and run the
-# bundled example; make test: build and run every test.
+# bundled example; make test: build and run every test; make bench: build
+# and run the benchmarks (make bench-build only builds them).
 BUILD   ?= build
 TYPE    ?= Release
 EXAMPLE ?= examples/water-proton
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench debug clean
+.PHONY: all build run test bench bench-build debug clean
 
 all: build
 
@@ -22,9 +23,11 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench:
+bench-build:
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON -DKV_BUILD_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
+
+bench: bench-build
 	for b in $(BUILD)-bench/bench_*; do $$b; done
 
 debug:

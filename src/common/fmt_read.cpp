@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "common/fmt_format.h"
 
@@ -76,34 +78,45 @@ std::string field_text(std::string_view f, bool bz) {
   return t;
 }
 
+// Why a numeric field was refused.
+enum class Bad { none, syntax, range };
+
 // An integer field: blanks ignored (or zeros with BZ), a blank field is 0.
-bool in_int(std::string_view f, bool bz, long long& v) {
+// A value outside the 64-bit range is refused before anything overflows.
+Bad in_int(std::string_view f, bool bz, long long& v) {
   const std::string t = field_text(f, bz);
   v = 0;
-  if (t.empty()) return true;
+  if (t.empty()) return Bad::none;
   std::size_t i = 0;
   bool neg = false;
   if (t[0] == '+' || t[0] == '-') {
     neg = t[0] == '-';
     i = 1;
   }
-  if (i >= t.size()) return true;  // a lone sign reads as 0
+  if (i >= t.size()) return Bad::none;  // a lone sign reads as 0
+  // Accumulated as a negative number, whose range holds the most negative
+  // value as well.
+  constexpr long long lo = std::numeric_limits<long long>::min();
   long long r = 0;
+  bool range = false;
   for (; i < t.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-    if (r > (static_cast<long long>(1) << 62)) return false;
-    r = r * 10 + (t[i] - '0');
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return Bad::syntax;
+    const int d = t[i] - '0';
+    if (r < (lo + d) / 10) range = true;  // r * 10 - d would pass the lowest value
+    if (!range) r = r * 10 - d;
   }
-  v = neg ? -r : r;
-  return true;
+  if (range || (!neg && r == lo)) return Bad::range;
+  v = neg ? r : -r;
+  return Bad::none;
 }
 
 // A real field: blanks ignored, the d implied decimals when there is no
-// point, exponents E, D, Q or a bare sign ("1.5-3").
-bool in_real(std::string_view f, int d, bool bz, int scale, double& v) {
+// point, exponents E, D, Q or a bare sign ("1.5-3"). A value beyond the
+// double range is refused (it would read as infinite).
+Bad in_real(std::string_view f, int d, bool bz, int scale, double& v) {
   const std::string t = field_text(f, bz);
   v = 0;
-  if (t.empty()) return true;
+  if (t.empty()) return Bad::none;
   std::size_t i = 0;
   std::string mant;
   bool neg = false;
@@ -130,26 +143,30 @@ bool in_real(std::string_view f, int d, bool bz, int scale, double& v) {
     char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t[i])));
     if (c == 'E' || c == 'D' || c == 'Q') {
       ++i;
-      if (i >= t.size()) return false;
+      if (i >= t.size()) return Bad::syntax;
     } else if (c != '+' && c != '-') {
-      return false;
+      return Bad::syntax;
     }
     std::string_view rest(t.data() + i, t.size() - i);
-    if (rest.empty()) return false;
+    if (rest.empty()) return Bad::syntax;
     std::size_t j = 0;
     if (rest[0] == '+' || rest[0] == '-') j = 1;
-    if (j >= rest.size()) return false;
+    if (j >= rest.size()) return Bad::syntax;
     for (std::size_t q = j; q < rest.size(); ++q)
-      if (!std::isdigit(static_cast<unsigned char>(rest[q]))) return false;
-    if (!in_int(rest, false, ex)) return false;
+      if (!std::isdigit(static_cast<unsigned char>(rest[q]))) return Bad::syntax;
+    // Beyond this the value is 0 or out of range whatever the digits: the
+    // exponent is held there, so that the shifts below cannot overflow.
+    constexpr long long kExpHold = 1000000;
+    if (in_int(rest, false, ex) != Bad::none) ex = rest[0] == '-' ? -kExpHold : kExpHold;
+    ex = std::clamp(ex, -kExpHold, kExpHold);
     has_exp = true;
   }
   if (!digits) {
     if (!point && !has_exp && mant.empty()) {  // a lone sign
       v = 0;
-      return true;
+      return Bad::none;
     }
-    if (!digits) return false;
+    return Bad::syntax;
   }
   std::string num = mant;
   long long e10 = ex;
@@ -158,8 +175,25 @@ bool in_real(std::string_view f, int d, bool bz, int scale, double& v) {
   num += "e" + std::to_string(e10);
   char* end = nullptr;
   const double r = std::strtod(num.c_str(), &end);
+  if (!std::isfinite(r)) return Bad::range;
   v = neg ? -r : r;
+  return Bad::none;
+}
+
+// Whether a value read fits the target it is stored in: a whole number the
+// 32-bit range of an int, a real the single-precision range of a float
+// (neither infinite nor a non-zero value that would become 0).
+bool fits(const FRef& t, double v) {
+  if (t.kind() == FRef::Kind::int32) return v >= -2147483648.0 && v <= 2147483647.0;
+  if (t.kind() == FRef::Kind::int64) return v >= -9223372036854775808.0 && v < 9223372036854775808.0;
+  if (t.kind() == FRef::Kind::real4) {
+    const float f = static_cast<float>(v);
+    return std::isfinite(f) && (f != 0.0f || v == 0.0);
+  }
   return true;
+}
+bool fits_int(const FRef& t, long long v) {
+  return t.kind() != FRef::Kind::int32 || (v >= -2147483648LL && v <= 2147483647LL);
 }
 
 bool in_logical(std::string_view f, bool& v) {
@@ -265,7 +299,10 @@ class Reader {
     switch (n.op) {
       case Op::I: {
         long long v;
-        if (!in_int(f, bz_, v)) return fail(f, "not a whole number");
+        const Bad bad = in_int(f, bz_, v);
+        if (bad == Bad::syntax) return fail(f, "not a whole number");
+        if (bad == Bad::range || !fits_int(t, v) || !fits(t, static_cast<double>(v)))
+          return fail(f, "number out of range");
         t.set_int(v);
         return true;
       }
@@ -279,12 +316,16 @@ class Reader {
         double v;
         if (t.kind() == FRef::Kind::int32 || t.kind() == FRef::Kind::int64) {
           long long iv;
-          if (in_int(f, bz_, iv)) {
+          const Bad bad = in_int(f, bz_, iv);
+          if (bad == Bad::range || (bad == Bad::none && !fits_int(t, iv))) return fail(f, "number out of range");
+          if (bad == Bad::none) {
             t.set_int(iv);
             return true;
           }
         }
-        if (!in_real(f, n.d, bz_, scale_, v)) return fail(f, "not a number");
+        const Bad bad = in_real(f, n.d, bz_, scale_, v);
+        if (bad == Bad::syntax) return fail(f, "not a number");
+        if (bad == Bad::range || !fits(t, v)) return fail(f, "number out of range");
         t.set_real(v);
         return true;
       }
@@ -347,6 +388,7 @@ ReadResult read_free(std::string_view rec, std::span<const FRef> targets) {
   // a comma there is an empty value: its target keeps what it held.
   while (t < targets.size()) {
     skip_blanks();
+    if (i < n && rec[i] == '/') res.slash = true;
     if (i >= n || rec[i] == '/') break;
     if (rec[i] == ',') {
       ++t;
@@ -380,14 +422,14 @@ ReadResult read_free(std::string_view rec, std::span<const FRef> targets) {
       if (star != std::string::npos && star > 0 &&
           std::all_of(tok.begin(), tok.begin() + static_cast<long>(star),
                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-        repeat = std::atoll(tok.substr(0, star).c_str());
+        if (in_int(tok.substr(0, star), false, repeat) != Bad::none || repeat < 1)
+          return error("bad repeat count: '" + tok + "'");
         val = tok.substr(star + 1);
-        if (repeat < 1) return error("bad repeat count: '" + tok + "'");
       }
       for (long long r = 0; r < repeat && t < targets.size(); ++r, ++t) {
         if (val.empty()) continue;  // r* alone: r empty values
         const FRef& target = targets[t];
-        bool ok = true;
+        bool ok = true, range = false;
         switch (target.kind()) {
           case FRef::Kind::text:
           case FRef::Kind::string: target.set_text(val); break;
@@ -400,19 +442,23 @@ ReadResult read_free(std::string_view rec, std::span<const FRef> targets) {
           case FRef::Kind::int32:
           case FRef::Kind::int64: {
             long long v;
-            ok = in_int(val, false, v);
-            if (ok && target.kind() == FRef::Kind::int32 && (v > 2147483647LL || v < -2147483648LL))
-              ok = false;
-            if (ok) target.set_int(v);
+            const Bad bad = in_int(val, false, v);
+            ok = bad == Bad::none;
+            range = bad == Bad::range || (ok && !fits_int(target, v));
+            if (ok && !range) target.set_int(v);
             break;
           }
           default: {
             double v;
-            ok = val.find_first_of("0123456789") != std::string::npos && in_real(val, 0, false, 0, v);
-            if (ok) target.set_real(v);
+            Bad bad = Bad::syntax;
+            if (val.find_first_of("0123456789") != std::string::npos) bad = in_real(val, 0, false, 0, v);
+            ok = bad == Bad::none;
+            range = bad == Bad::range || (ok && !fits(target, v));
+            if (ok && !range) target.set_real(v);
             break;
           }
         }
+        if (range) return error("number out of range: '" + val + "'");
         if (!ok) return error("bad value: '" + val + "'");
       }
     }

@@ -51,6 +51,7 @@ enum class ReadStatus { ok, eof, error };
 struct ReadResult {
   ReadStatus status = ReadStatus::ok;
   int count = 0;        // free format: number of values the record held for the targets
+  bool slash = false;   // free format: a "/" ended the values before the targets were all reached
   std::string message;  // what went wrong, for an error
   explicit operator bool() const { return status == ReadStatus::ok; }
 };
@@ -72,7 +73,10 @@ inline ReadResult read_fmt(std::string_view record, std::string_view format,
 // repeats, empty values (",,") leave their target unchanged, "/" ends the
 // values and leaves the rest unchanged, texts may be quoted. The count is the
 // number of targets the record reached. A record that ends before the targets
-// are all reached is not an error: the count tells.
+// are all reached is not an error: the count tells (and `slash` whether a
+// "/" ended it). In both reads a number that does not fit its target (a
+// whole number beyond an int or a long, a real beyond a double, or beyond a
+// float, or a non-zero real that a float would hold as 0) is an error.
 ReadResult read_free(std::string_view record, std::span<const FRef> targets);
 inline ReadResult read_free(std::string_view record, std::initializer_list<FRef> targets) {
   return read_free(record, std::span<const FRef>(targets.begin(), targets.size()));

@@ -64,6 +64,13 @@ void TextFile::read_error(std::string_view text, std::string_view why) const {
                 static_cast<int>(why.size()), why.data(), static_cast<int>(text.size()), text.data());
 }
 
+void TextFile::value_error(std::string_view text, std::string_view why) const { value_error(line_, text, why); }
+
+void TextFile::value_error(long line, std::string_view text, std::string_view why) const {
+  kv_printf_err(78, "Invalid value in file %s, line %ld: %.*s (%.*s)", path_.c_str(), line,
+                static_cast<int>(why.size()), why.data(), static_cast<int>(text.size()), text.data());
+}
+
 bool TextFile::read(std::string_view format, std::span<const FRef> targets) {
   std::string rec;
   if (!read_line(rec)) return false;

@@ -50,6 +50,10 @@ class TextFile {
   }
   // Ends the run with status 78 naming this file, its current line and text.
   [[noreturn]] void read_error(std::string_view text, std::string_view why) const;
+  // The same for a value that was read but cannot be used (at the current
+  // line, or at an earlier line of the file).
+  [[noreturn]] void value_error(std::string_view text, std::string_view why) const;
+  [[noreturn]] void value_error(long line, std::string_view text, std::string_view why) const;
 
   void write_line(std::string_view text);
   void write(std::string_view format, std::span<const FVal> items);

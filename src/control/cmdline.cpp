@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -61,10 +62,41 @@ bool kv_is_integer(const char* text) {
   return true;
 }
 
+namespace {
+
+// One whole number as "%d" reads it: white space, an optional sign, digits.
+// False when there is none or it does not fit an int.
+bool scan_d(const char*& p, long long& v, bool& range) {
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  bool neg = false;
+  if (*p == '+' || *p == '-') neg = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
+  long long r = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (r <= INT_MAX) r = r * 10 + (*p - '0');  // stays below 2^35: no overflow
+  v = neg ? -r : r;
+  if (v < INT_MIN || v > INT_MAX) range = true;
+  return true;
+}
+
+}  // namespace
+
+HhmmssStatus kv_parse_hhmmss(const char* text, int& seconds) {
+  const char* p = text;
+  long long h, m, s;
+  bool range = false;
+  if (!p || !scan_d(p, h, range) || *p++ != ':' || !scan_d(p, m, range) || *p++ != ':' || !scan_d(p, s, range))
+    return HhmmssStatus::bad;
+  if (range) return HhmmssStatus::range;
+  const long long t = h * 3600 + m * 60 + s;  // each term below 2^43
+  if (t < INT_MIN || t > INT_MAX) return HhmmssStatus::range;
+  seconds = static_cast<int>(t);
+  return HhmmssStatus::ok;
+}
+
 int kv_parse_hhmmss(const char* text) {
-  int h, m, s;
-  if (!text || std::sscanf(text, "%d:%d:%d", &h, &m, &s) != 3) return -1;
-  return h * 3600 + m * 60 + s;
+  int t = -1;
+  return kv_parse_hhmmss(text, t) == HhmmssStatus::ok ? t : -1;
 }
 
 int kv_set_filenames(int seed_offset, const std::string& workdir) {
@@ -172,22 +204,30 @@ void kv_log_run_start() {
 void kv_on_sigint(int) { kv_stop_request = 1; }
 void kv_on_save_request(int) { kv_save_request = 1; }
 
-void kv_signals_init() {
-  kv_stop_request = 0;
-  kv_save_request = 0;
+namespace {
+void install_handler(int sig, void (*handler)(int)) {
   struct sigaction sa {};
-  sa.sa_handler = kv_on_sigint;
+  sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &sa, nullptr);
-  struct sigaction su {};
-  su.sa_handler = kv_on_save_request;
-  sigemptyset(&su.sa_mask);
-  su.sa_flags = SA_RESTART;
-  sigaction(SIGUSR1, &su, nullptr);
+  sigaction(sig, &sa, nullptr);
+}
+}  // namespace
+
+void kv_save_signal_init() {
+  kv_save_request = 0;
+  install_handler(SIGUSR1, kv_on_save_request);
+}
+
+void kv_signals_init() {
+  kv_stop_request = 0;
+  install_handler(SIGINT, kv_on_sigint);
 }
 
 void kv_startup(int argc, char** argv) {
+  // A save request may come at any time; one that comes during the set-up
+  // is served after the first history.
+  kv_save_signal_init();
   runopts = RunOpts{};
   beamopts.seedoffset = -1;
 
@@ -237,8 +277,12 @@ void kv_startup(int argc, char** argv) {
         break;
       }
       case 't': {
-        const int t = kv_parse_hhmmss(optarg);
-        if (t == -1) kv_printf_err(78, "-t option needs time format in the form HH:MM:SS. Got: '%s'", optarg);
+        int t = -1;
+        const HhmmssStatus st = kv_parse_hhmmss(optarg, t);
+        if (st == HhmmssStatus::range)
+          kv_printf_err(78, "-t option: the time '%s' does not fit in %d seconds.", optarg, INT_MAX);
+        if (st == HhmmssStatus::bad || t == -1)
+          kv_printf_err(78, "-t option needs time format in the form HH:MM:SS. Got: '%s'", optarg);
         runopts.timelimit = t;
         break;
       }

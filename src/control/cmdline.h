@@ -50,6 +50,10 @@ inline constexpr const char* kv_version_text = "v0.9.2";
 void kv_startup(int argc, char** argv);
 int kv_set_filenames(int seed_offset, const std::string& workdir);
 int kv_parse_hhmmss(const char* text);
+// The same with the reason of a refusal: no three numbers, or a number or
+// the total that does not fit an int.
+enum class HhmmssStatus { ok, bad, range };
+HhmmssStatus kv_parse_hhmmss(const char* text, int& seconds);
 bool kv_is_integer(const char* text);
 void kv_check_file(std::string_view name);
 bool kv_is_big_endian();
@@ -58,6 +62,11 @@ void kv_print_usage();
 void kv_print_version();
 void kv_print_banner();
 void kv_log_run_start();
+// The save-request handler (user signal 1), installed at start-up; the
+// request flag is cleared.
+void kv_save_signal_init();
+// Before the first history: the stop request is cleared and the interrupt
+// handler installed (a pending save request stays).
 void kv_signals_init();
 void kv_on_sigint(int sig);
 void kv_on_save_request(int sig);

@@ -155,8 +155,13 @@ double kv_isotope_mass_u_f(const int& z, const int& a) {
 bool kv_isotope_known(std::uint32_t z, std::uint32_t a) { return find_row(z, a) != kIsotopeNotFound; }
 
 void kv_check_beam_isotope(const float& a, const float& z) {
+  // Mass and charge numbers beyond any nucleus are refused before they are
+  // made whole numbers.
+  if (!(a >= 0.f && a < 1000.f && z >= 0.f && z < 1000.f))
+    kv_printf_err(78, "JPART0=25: no isotope with Z = %g and A = %g in the isotope table.", static_cast<double>(z),
+                  static_cast<double>(a));
   const int ia = static_cast<int>(a), iz = static_cast<int>(z);
-  if (ia < 0 || iz < 0 || !kv_isotope_known(static_cast<std::uint32_t>(iz), static_cast<std::uint32_t>(ia)))
+  if (!kv_isotope_known(static_cast<std::uint32_t>(iz), static_cast<std::uint32_t>(ia)))
     kv_printf_err(78, "JPART0=25: no isotope with Z = %d and A = %d in the isotope table.", iz, ia);
 }
 

@@ -178,7 +178,9 @@ void check_body(int type, int n, const BodyPar& r, const FaceCodes& f) {
 
 // A MOV card: the earlier body's parameters moved by (dx, dy, dz).
 int gbmov(const BodyPar& card, BodyPar& r, FaceCodes& f) {
-  const int nb = static_cast<int>(card(1));
+  // The body number is the integer part of the first value (one beyond
+  // every body table stays beyond it, whatever its size).
+  const int nb = std::fabs(card(1)) < kMaxBodies + 1.0 ? static_cast<int>(card(1)) : kMaxBodies + 1;
   const double d[3] = {card(2), card(3), card(4)};
   if (nb < 1 || nb > NUMBOD)
     kv_err(fmt_free({"GBMOV: Body number =", NUMBOD + 1}) + "\n" +
@@ -310,6 +312,15 @@ void read_bodies(Reader& in) {
 
 void read_zones(Reader& in) {
   int k = 0, count = 0, next = 1;
+  // The label card of the zone being built: a zone without bodies would
+  // hold every point.
+  long zone_line = 0;
+  std::string zone_text;
+  auto close_zone = [&] {
+    if (NUMZON == 0) return;
+    if (count == 0) in.geo.value_error(zone_line, zone_text, fmt_free({"GEOINI: zone", NUMZON, "holds no bodies"}));
+    zonedb(k) = count;
+  };
   auto store = [&](int value) {
     if (next > kZoneWords)
       kv_err(fmt_free({"GEOINI: the zone descriptions exceed", kZoneWords, "entries in zone", NUMZON}), 78);
@@ -326,7 +337,9 @@ void read_zones(Reader& in) {
                                       nb[4], op[5], nb[5], op[6], nb[6], op[7], nb[7], op[8], nb[8]});
     if (label == "END") break;
     if (!label.trimmed().empty()) {
-      if (NUMZON > 0) zonedb(k) = count;
+      close_zone();
+      zone_line = in.geo.line_number();
+      zone_text = std::string(in.line.trimmed());
       if (NUMZON >= kMaxZones)
         kv_err(fmt_free({"zone number limit is exceeded!"}) + "\n" + fmt_free({"Current zone number limit is ", kMaxZones}),
                78);
@@ -358,19 +371,31 @@ void read_zones(Reader& in) {
       if (nb[i] < 0 && zonedb(k + 2) != 0) zonedb(k + 2) = -1;
     }
   }
-  if (NUMZON > 0) zonedb(k) = count;
+  close_zone();
 }
 
 void read_media(Reader& in) {
   std::vector<int> jty1(NUMZON + 14, 0), jty2(NUMZON + 14, 0);
+  std::vector<long> at(NUMZON + 14, 0);  // line of each zone's medium
+  std::vector<std::string> text(NUMZON + 14);
   const int lines = (NUMZON + 13) / 14;
   for (std::vector<int>* jty : {&jty1, &jty2})
     for (int l = 0; l < lines; ++l) {
       in.next();
+      // A block cut short would leave its zones without medium.
+      if (in.at_end())
+        kv_err(fmt_free({"GEOINI: geo.dat ends in the medium cards:", 2 * lines, "lines for", NUMZON,
+                         "zones are needed,", (jty == &jty1 ? 0 : lines) + l, "were found."}),
+               78);
       int v[14] = {};
       std::vector<FRef> t(v, v + 14);
       in.parse("(14I5)", t);
       for (int i = 0; i < 14; ++i) (*jty)[l * 14 + i + 1] = v[i];
+      if (jty == &jty2)
+        for (int i = 0; i < 14; ++i) {
+          at[l * 14 + i + 1] = in.geo.line_number();
+          text[l * 14 + i + 1] = std::string(in.line.trimmed());
+        }
     }
   for (int iz = 1; iz <= NUMZON; ++iz) {
     if (indvoxinzone(iz) > 0) {
@@ -386,6 +411,8 @@ void read_media(Reader& in) {
                  fmt_free({"Total number of zones=", NUMZON}) + "\n" +
                  fmt_free({"Number of zones with media definition=", iz - 1}),
              78);
+    // 0 is the black hole, 1000 no material; a negative number is no medium.
+    if (jty2[iz] < 0) in.geo.value_error(at[iz], text[iz], fmt_free({"GEOINI: zone", iz, "has the medium", jty2[iz]}));
     zonedb(zoneda(iz) + 1) = jty2[iz];
     // Inside the cube the density follows the zone's medium: a zone without
     // material would put voxel media of density 0 into the transport.
@@ -409,6 +436,10 @@ void geoini(TextFile& geo, TextFile& echo) {
   FText<60> title;
   in.parse("(2I5,10X,A60)", {keep_flag, gexp, title});
   if (gexp != 0) gdmin = static_cast<double>(std::pow(10.0f, static_cast<float>(-std::abs(gexp))));
+  // A floor of 0 would make a step on a surface read as unbounded.
+  if (!(gdmin > 0.0))
+    geo.value_error(in.line.trimmed(), fmt_free({"GEOINI: the distance floor 10 to the power", -std::abs(gexp),
+                                                 "is 0 in single precision"}));
   echo.write("(2I5,10X,A60)", {0, 0, title});
 
   read_bodies(in);

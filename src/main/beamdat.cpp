@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <numbers>
 
@@ -34,6 +35,15 @@ void info_free(std::initializer_list<FVal> items) {
   kv_err(logmsg.view(), 78);
 }
 
+// Where the last card of each name stood, for the checks made after the
+// cards (the modulator zone against the geometry).
+struct Place {
+  std::string file;
+  long line = 0;
+  std::string text;
+};
+std::map<std::string, Place> g_places;
+
 // One card line of beam.dat.
 class Card {
  public:
@@ -41,17 +51,27 @@ class Card {
 
   // The card name: the first word in free format.
   std::string name() {
-    std::string n;
-    check(read_free(line_, {n}));
-    return n;
+    check(read_free(line_, {name_}));
+    g_places[name_] = Place{in_.path(), in_.line_number(), line_};
+    return name_;
   }
 
-  // The card's values after its name; values not given keep what they hold.
+  // The card's values after its name: each must be given, unless a "/"
+  // ends them early (the rest keep what they hold); an empty value (",,")
+  // keeps what its target holds.
   template <class... T>
   void values(T&... v) {
     std::string skip;
-    check(read_free(line_, {FRef(skip), FRef(v)...}));
+    const ReadResult r = read_free(line_, {FRef(skip), FRef(v)...});
+    check(r);
+    const int want = static_cast<int>(sizeof...(T));
+    if (r.count - 1 < want && !r.slash)
+      in_.read_error(line_, name_ + " needs " + std::to_string(want) + (want == 1 ? " value, " : " values, ") +
+                                std::to_string(r.count - 1) + " given");
   }
+
+  // Ends the run naming the file, the line and the card.
+  [[noreturn]] void refuse(const std::string& why) const { in_.value_error(line_, why); }
 
   // The raw text after the card name.
   std::string rest(const std::string& name) const {
@@ -65,6 +85,7 @@ class Card {
   }
   TextFile& in_;
   const std::string& line_;
+  std::string name_;
 };
 
 // A value that was not given stays not-a-number.
@@ -192,7 +213,13 @@ void card(TextFile& in, const std::string& line) {
     o.EXTSPEC = as_switch(c, o.EXTSPEC);
     if (o.EXTSPEC) info_free({"EXTSPEC: enabled. External source file ", "will be treated as a spectrum."});
   } else if (name == "HIPROJ") {
-    c.values(b.A, b.Z);
+    float a = b.A, z = b.Z;
+    c.values(a, z);
+    // They are made whole numbers wherever they are used.
+    if (!(a >= 0.f && a < 1000.f && z >= 0.f && z < 1000.f))
+      c.refuse("HIPROJ: the mass and charge numbers must lie between 0 and 999");
+    b.A = a;
+    b.Z = z;
   } else if (name == "JPART0") {
     c.values(b.JPART0);
   } else if (name == "MAKELN") {
@@ -217,7 +244,15 @@ void card(TextFile& in, const std::string& line) {
   } else if (name == "STRAGG") {
     range_checked(c, o.STRAGG, 2, "Invalid STRAGG option ");
   } else if (name == "TMAX0") {
-    c.values(b.TMAX0, b.sigmaT);
+    float t = b.TMAX0, sigma = b.sigmaT;
+    c.values(t, sigma);
+    if (t == 0.0f) c.refuse("TMAX0 0: a beam without energy transports nothing");
+    // A negative value is a momentum, squared in single precision.
+    if (t < 0.0f && !std::isfinite(t * t)) c.refuse("TMAX0: the momentum squared exceeds single precision");
+    if (sigma < 0.0f && !std::isfinite(sigma * sigma))
+      c.refuse("TMAX0: the momentum spread squared exceeds single precision");
+    b.TMAX0 = t;
+    b.sigmaT = sigma;
   } else if (name == "USEBMOD") {
     usebmod_card(c, c.rest(name));
   } else if (name == "USECBEAM") {
@@ -233,6 +268,22 @@ void card(TextFile& in, const std::string& line) {
   }
 }
 }  // namespace
+
+namespace {
+// Ends the run naming the last card of that name (file, line, text).
+[[noreturn]] void refuse_card(const char* name, const std::string& why) {
+  const auto it = g_places.find(name);
+  const Place p = it == g_places.end() ? Place{fname(filenames.inpfile), 0, name} : it->second;
+  kv_printf_err(78, "Invalid value in file %s, line %ld: %s (%s)", p.file.c_str(), p.line, why.c_str(), p.text.c_str());
+}
+}  // namespace
+
+void check_modulator_zone(int numzon) {
+  const int zone = beamopts.bmodzone;
+  if (zone <= numzon) return;
+  refuse_card("USEBMOD", "the beam modulator zone " + std::to_string(zone) + " does not exist, the geometry has " +
+                             std::to_string(numzon) + " zones");
+}
 
 void set_run_defaults() {
   const int offset = beamopts.seedoffset;
@@ -266,6 +317,7 @@ void set_run_defaults() {
 }
 
 void read_beamdat(TextFile& in) {
+  g_places.clear();
   std::string line;
   while (in.read_line(line)) {
     if (!line.empty() && (line[0] == '*' || line[0] == '<')) continue;
@@ -278,6 +330,13 @@ void check_projectile() {
   BeamSrc& b = beamsrc;
   if (b.JPART0 == kHeavyIon && b.Z < 3) err_free({"For JPART0=25, ZPRO0 should be", " greater than 2."});
   if (b.JPART0 < kNeutron || b.JPART0 > kHeavyIon) err_free({"Invalid JPART0=", b.JPART0});
+  // Electrons, positrons and neutrinos are not transported, photons only
+  // with EMTRANS: such a beam would end its first history as an internal
+  // error.
+  if ((b.JPART0 == kGamma && beamopts.EMTRANS == 0) || b.JPART0 == kElectron || b.JPART0 == kPositron ||
+      is_neutrino(b.JPART0))
+    refuse_card("JPART0", "JPART0 " + std::to_string(b.JPART0) +
+                              " is a particle the transport does not carry (photons only with EMTRANS 1)");
   // Nucleons and light ions take their mass and charge numbers from the
   // particle table (the charge number of an antiproton counts as 1).
   const ParticleAZ n = particle_az(b.JPART0);
@@ -326,12 +385,15 @@ void readsource(std::string_view filename) {
     last_count = r.count;
     if (r.count == 7) spread = true;
 
+    if (k == kMaxBeamlets)
+      f.value_error(line, "more than " + std::to_string(kMaxBeamlets) + " beamlet lines, the table's limit");
     if (k == 0) {
       b.bweight(1) = 0;
       wsum = 0;
       plan = 0;
     }
     ++k;
+    if (!std::isfinite(e * 1000.0f)) f.value_error(line, "the energy in MeV exceeds single precision");
     b.beam(k, 1) = e * 1000.0f;
     b.beam(k, 2) = x;
     b.beam(k, 3) = y;

@@ -26,6 +26,10 @@ void check_projectile();
 // After the projectile check: the -N offset, when given, is added to the seed.
 void add_seed_offset();
 
+// After the geometry: the zone of an active beam modulator must exist
+// (status 78 naming the USEBMOD card otherwise).
+void check_modulator_zone(int numzon);
+
 // The beamlet list of USECBEAM (the name NUL-terminated); the file must exist.
 void readsource(std::string_view filename);
 // The phase-space file of USEPHSP: nothing is read.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/messages.h"
 #include "control/particle_codes.h"
 #include "control/particles.h"
 #include "gemca/gtrack.h"
@@ -16,6 +17,7 @@ namespace kv {
 
 namespace {
 
+constexpr int kMaxEnergyDraws = 100000;  // draws of a primary energy from its spread
 
 float u() { return grn(ixseed); }
 
@@ -199,22 +201,33 @@ void inspar() {
 
   const float tnom = wp(7);
   const float sigma = b.sigmaT;
+  // Energies are drawn until one is positive and finite. An energy so small
+  // that the spread can never give one (its momentum below the resolution
+  // of the rest mass) is refused instead of drawn for ever.
+  int draws = 0;
+  auto count_draw = [&] {
+    if (++draws > kMaxEnergyDraws)
+      kv_printf_err(78, "Source sampling: the beam energy %g MeV with the spread %g gave no positive energy in %d draws.",
+                    static_cast<double>(tnom), static_cast<double>(sigma), kMaxEnergyDraws);
+  };
   if (sigma > 0) {
     float t;
     do {
+      count_draw();
       t = tnom + sigma * normal();
-    } while (t <= 0);
+    } while (!(t > 0 && std::isfinite(t)));
     wp(7) = t;
   } else if (sigma < 0) {
     float tp;
     do {
+      count_draw();
       const float g = normal();
       const float ttot = n > 1 ? tnom * n : tnom;
       const double p = std::sqrt((static_cast<double>(ttot) + M) * (static_cast<double>(ttot) + M) -
                                  static_cast<double>(M) * M);
       const float pp = static_cast<float>(p) - sigma * g;
       tp = std::sqrt(pp * pp + M * M) - M;
-    } while (tp <= 0);
+    } while (!(tp > 0 && std::isfinite(tp)));
     wp(7) = n > 1 ? tp / n : tp;
   }
 

@@ -46,6 +46,12 @@ void readparams(std::string_view filename) {
     const ReadResult r = read_free(rec.view(), {index, value});
     if (r.status == ReadStatus::error) f.read_error(rec.trimmed(), r.message);
     if (r.count < 2) f.read_error(rec.trimmed(), "a parameter line holds an index and a value");
+    if (index < 1 || index > 40)
+      f.value_error(rec.trimmed(), "parameter index " + std::to_string(index) + " outside 1-40");
+    // The two cross-section renormalisations scale cross sections.
+    if ((index == 39 || index == 40) && value < 0.f)
+      f.value_error(rec.trimmed(), "parameter " + std::to_string(index) + " renormalises a cross section and "
+                                   "must not be negative");
     parlev(index) = value;
   }
   f.close();

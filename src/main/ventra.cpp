@@ -28,6 +28,7 @@
 #include "microdhi/matdat.h"
 #include "microdhi/medcom.h"
 #include "microdhi/replacement.h"
+#include "microdhi/stpcheck.h"
 #include "microdhi/stptab.h"
 #include "nexum08/react.h"
 #include "random/ranshi.h"
@@ -192,6 +193,7 @@ void ventra() {
   // The geometry, its copy in the log, for028 and the input summary.
   kv_info(" Initializing geometry...");
   geoini();
+  if (rificom.active == 1) check_modulator_zone(NUMZON);
   copy_geo_into_log();
   if (!for028.open(fname(filenames.secnetfile), TextFile::Mode::write))
     kv_printf_err(74, "cannot open %s for writing.", fname(filenames.secnetfile).c_str());
@@ -246,6 +248,7 @@ void ventra() {
       ropthi(print);
     }
   }
+  check_media_tables(beamsrc.JPART0 == kHeavyIon);
 
   // Low-energy neutrons, the generator, cut-offs, the event generator,
   // isotopes, detectors.

@@ -24,18 +24,27 @@ bool next_record(TextFile& in, std::string& line) {
   return true;
 }
 
-// Number of values a line holds for up to n targets (a value that cannot be
-// read ends the count).
-int read_values(const std::string& line, double* v, int n) {
+// The values a line holds for up to n targets.
+ReadResult read_values(const std::string& line, double* v, int n) {
   for (int k = 0; k < n; ++k) v[k] = 0.0;
-  if (n == 2) return read_free(line, {v[0], v[1]}).count;
-  return read_free(line, {v[0], v[1], v[2]}).count;
+  if (n == 2) return read_free(line, {v[0], v[1]});
+  return read_free(line, {v[0], v[1], v[2]});
 }
 
-void store(double value) {
+// A map value: a thickness or transmission length, never negative.
+void store(const TextFile& in, const std::string& line, double value) {
   RifiCom& r = rificom;
+  if (value < 0.0)
+    in.value_error(line, beamopts.BMODTRANS == 1 ? "negative transmission length" : "negative thickness");
   if (value > r.dmax) r.dmax = value;
   if (value < r.dmin) r.dmin = value;
+}
+
+// The next grid index along an axis, within the table.
+void check_grid(const TextFile& in, const std::string& line, int index, char axis) {
+  if (index > kRifiGrid)
+    in.value_error(line, std::string("more than ") + std::to_string(kRifiGrid) + " grid positions along " + axis +
+                             ", the table's limit");
 }
 
 [[noreturn]] void bad_period(const std::string& name, char axis, double period, double last, double origin) {
@@ -94,7 +103,7 @@ int grid_index(double pos, double origin, double period, const Grid& grid, int n
 void rifi_reset() { rificom = RifiCom{}; }
 
 void initrifi(const FText<4096>& fn) {
-  const std::string name(fn.trimmed());
+  const std::string name(fn.name());
   rifi_reset();
   RifiCom& r = rificom;
   TextFile in;
@@ -104,7 +113,7 @@ void initrifi(const FText<4096>& fn) {
   std::string line;
   if (!next_record(in, line)) kv_err(fmt_free({name, " holds no beam modulator data."}), 65);
   double h[2];
-  const int nh = read_values(line, h, 2);
+  const int nh = read_values(line, h, 2).count;
   if (nh == 0) kv_err(fmt_free({name, "has a bad format."}), 65);
   if (nh >= 2) {
     r.twod = 1;
@@ -118,13 +127,16 @@ void initrifi(const FText<4096>& fn) {
   double xprev = 0.0, yprev = 0.0;
   while (np < kRifiPoints && next_record(in, line)) {
     double v[3];
-    const int n = read_values(line, v, r.twod ? 3 : 2);
+    const ReadResult vr = read_values(line, v, r.twod ? 3 : 2);
+    if (!vr) in.read_error(line, vr.message);
+    const int n = vr.count;
     if (n < 2) continue;
     if (r.twod == 0) {
+      check_grid(in, line, np + 1, 'y');
       ++np;
       r.yb(np) = v[0];
       r.dzz(np) = v[1];
-      store(v[1]);
+      store(in, line, v[1]);
       continue;
     }
     if (n < 3) kv_err(fmt_free({name, "Expected 2D data, but found something else."}), 65);
@@ -137,11 +149,13 @@ void initrifi(const FText<4096>& fn) {
     }
     xprev = x;
     yprev = y;
+    check_grid(in, line, ix, 'x');
+    check_grid(in, line, iy, 'y');
     ++np;
     r.xb(ix) = x;
     r.yb(iy) = y;
     r.dzz(np) = v[2];
-    store(v[2]);
+    store(in, line, v[2]);
   }
   in.close();
   if (np == 0) kv_err(fmt_free({name, " holds no beam modulator data points."}), 65);

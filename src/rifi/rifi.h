@@ -30,8 +30,9 @@ struct RifiCom {
 };
 inline RifiCom rificom;
 
-// Reads and reports the map of the file fn (blank-padded, used up to its
-// last non-blank character); the zone and the modes come from beamopts.
+// Reads and reports the map of the file fn (blank-padded or NUL-terminated,
+// used up to its last character that is neither); the zone and the modes
+// come from beamopts.
 void initrifi(const FText<4096>& fn);
 
 // Called by the flight after every zone crossing: a particle of the tracking

@@ -23,6 +23,11 @@ void half_disc(double& x, double& y, double& r2) {
   } while (r2 > 1.0);
 }
 
+// Draws of a straggled energy before the mean loss is taken instead: a loss
+// below the resolution of the energy (a step far shorter than the range)
+// would never give an energy below e.
+constexpr int kMaxLossDraws = 1000;
+
 // E' from the mean loss and a Gaussian of width sigma (MeV, whole particle),
 // drawn until it falls inside (0, e).
 double gauss_loss(double a, double e, double de, double sigma) {
@@ -30,7 +35,9 @@ double gauss_loss(double a, double e, double de, double sigma) {
   // Without width nothing fluctuates: the mean is the answer.
   if (!(sigma > 0.0)) return mean / a;
   double ep;
+  int draws = 0;
   do {
+    if (++draws > kMaxLossDraws) return e - de;
     double g, g2;
     norgen(g, g2);
     ep = (mean + sigma * g) / a;
@@ -100,7 +107,11 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
       const double xi = kappa * tmax;
       const double beta = std::sqrt(beta2);
       const double shift = 1.0 + beta2 - 0.577216 + std::log(kappa);
-      for (;;) {
+      for (int draws = 1;; ++draws) {
+        if (draws > kMaxLossDraws) {
+          ep = e - de;
+          break;
+        }
         const double r = grn(ixseed);
         double lambda;
         if (kappa <= static_cast<double>(0.01f)) {

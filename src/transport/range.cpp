@@ -8,6 +8,7 @@
 #include "common/reentry.h"
 #include "control/beam.h"
 #include "control/cutoffs.h"
+#include "control/history.h"
 #include "control/particle_codes.h"
 #include "gemca/gtrack.h"
 #include "gemca/gzpoint.h"
@@ -369,6 +370,7 @@ void range(int& restart) {
   }
   const bool neutral_hadron = f.jpart == kNeutron || f.jpart == kAntineutron || kaon0;
   const double a = APROJ;
+  int stalled = 0;  // steps in a row without distance and without energy loss
 
   for (;;) {
     double dist;
@@ -435,6 +437,17 @@ void range(int& restart) {
     }
     step_line(m + 1, m, g.nmedc, f.zone, f.R, jrec, f.TOUT);
     f.n = m;
+    // A flight that stops advancing is abandoned like one that fills the
+    // step record: the history starts again.
+    stalled = f.R > 0.0 || f.TOUT < f.T ? 0 : stalled + 1;
+    if (stalled >= kStallSteps) [[unlikely]] {
+      kv_log(fmt("(' RANGE DIAGNOSTIC: NO PROGRESS IN',I4,' STEPS, JPART=',I3,', ZONE=',I6,', IXINIT=',I12,"
+                 "', NUMTRE=',I6)",
+                 {kStallSteps, f.jpart, f.zone, IXINIT, NUMTRE}));
+      restart = 1;
+      end_of_flight(f, line2);
+      return;
+    }
     if (f.KSTATE != kStateLeft) break;
     f.T = f.TOUT;
     if (unbounded && f.R >= ginf) {

@@ -16,9 +16,14 @@ struct RangeRun {
 };
 inline RangeRun rangerun;
 
+// Steps in a row without distance and without energy loss after which a
+// flight is abandoned (it would never end).
+inline constexpr int kStallSteps = 100;
+
 // Flies the particle of tree line LINE2 and writes its end line LINE2+1;
 // restart 1 when the flight needed more step lines than the step record
-// holds (the history is then started again).
+// holds, or made no progress over kStallSteps steps (the history is then
+// started again).
 void range(int& restart);
 
 // One charged step from the tables: the energy TOUT and path R to the

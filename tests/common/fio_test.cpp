@@ -193,6 +193,80 @@ TEST(FreeRead, SeparatorsSlashRepeatsAndCounts) {
   EXPECT_EQ(read_free("1.5", {i}).status, ReadStatus::error);
   EXPECT_EQ(read_free("abc", {a}).status, ReadStatus::error);
   EXPECT_EQ(read_free("99999999999", {i}).status, ReadStatus::error);
+
+  EXPECT_FALSE(read_free("4 5", {a, b, c}).slash);
+  EXPECT_TRUE(read_free("4 / 5", {a, b, c}).slash);
+}
+
+// Numbers are taken exactly up to the limits of their targets; beyond them
+// the read fails (nothing overflows on the way), and reports the range.
+TEST(FreeRead, NumbersAtAndBeyondTheLimitsOfTheirTargets) {
+  struct Case {
+    const char* text;
+    char target;  // i int, l long long, f float, d double
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"2147483647", 'i', true, 2147483647.0},
+      {"-2147483648", 'i', true, -2147483648.0},
+      {"2147483648", 'i', false, 0},
+      {"-2147483649", 'i', false, 0},
+      {"9223372036854775807", 'l', true, 9223372036854775807.0},
+      {"-9223372036854775808", 'l', true, -9223372036854775808.0},
+      {"9223372036854775808", 'l', false, 0},
+      {"11111111111111111111", 'l', false, 0},  // once taken past 2^62 by a multiply-add
+      {"11111111111111111111", 'i', false, 0},
+      {"99999999999999999999999999999999", 'l', false, 0},
+      {"3.4e38", 'f', true, 3.4e38f},
+      {"-3.4e38", 'f', true, -3.4e38f},
+      {"1e39", 'f', false, 0},
+      {"-1e39", 'f', false, 0},
+      {"1e-40", 'f', true, 1e-40f},  // a denormal keeps a value
+      {"1e-50", 'f', false, 0},      // would be 0
+      {"0e99", 'f', true, 0},
+      {"1e308", 'd', true, 1e308},
+      {"1e309", 'd', false, 0},
+      {"1e99999999999999999999", 'd', false, 0},
+      {"1e-99999999999999999999", 'd', true, 0},
+      {"2*1e39", 'f', false, 0},
+  };
+  for (const Case& c : cases) {
+    int i = -7;
+    long long l = -7;
+    float f = -7;
+    double d = -7;
+    ReadResult r;
+    double got = 0;
+    switch (c.target) {
+      case 'i': r = read_free(c.text, {i}); got = i; break;
+      case 'l': r = read_free(c.text, {l}); got = static_cast<double>(l); break;
+      case 'f': r = read_free(c.text, {f}); got = f; break;
+      default: r = read_free(c.text, {d}); got = d; break;
+    }
+    EXPECT_EQ(r.status == ReadStatus::ok, c.ok) << c.text << " " << c.target;
+    if (c.ok) EXPECT_EQ(got, c.value) << c.text;
+    if (!c.ok) {
+      EXPECT_EQ(got, -7) << c.text;  // the target keeps what it held
+      EXPECT_NE(r.message.find("out of range"), std::string::npos) << r.message;
+    }
+  }
+  int n = 0;
+  EXPECT_NE(read_free("99999999999999999999*5", {n}).message.find("bad repeat count"), std::string::npos);
+}
+
+TEST(FormattedRead, FieldsBeyondTheirTargets) {
+  int i = 0;
+  long long l = 0;
+  float f = 0;
+  double d = 0;
+  EXPECT_TRUE(read_fmt("2147483647", "(I10)", {i}));
+  EXPECT_EQ(read_fmt("2147483648", "(I10)", {i}).message, "number out of range: '2147483648'");
+  EXPECT_EQ(read_fmt("99999999999999999999", "(I20)", {l}).status, ReadStatus::error);
+  EXPECT_EQ(read_fmt("  1.0E+999", "(D10.3)", {d}).message, "number out of range: '  1.0E+999'");
+  EXPECT_EQ(read_fmt("   1.0E+39", "(E10.3)", {f}).status, ReadStatus::error);
+  EXPECT_TRUE(read_fmt("   1.0E+38", "(E10.3)", {f}));
+  EXPECT_EQ(f, 1e38f);
 }
 
 TEST(TextFile, ReadRewindAppendAndDelete) {

@@ -97,6 +97,20 @@ TEST(Saving, RunInterruptedBySigint) {
   expect_complete_files(dir);
 }
 
+// A save request during the set-up neither kills the run nor is lost: it is
+// served after the first history, and the run goes on to its end.
+TEST(Saving, SaveRequestDuringTheSetUpIsServedAfterTheFirstHistory) {
+  const std::string dir = e2e::workdir("saving");
+  const auto r = e2e::run_signal_on({"-n", "3", dir}, "", SIGUSR1, "Parsing beam.dat...");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::size_t saved = r.out.find(" Caught SIGUSR1. Saving data.");
+  ASSERT_NE(saved, std::string::npos) << r.out;
+  EXPECT_LT(r.out.find("Primary particle no.           1"), saved);
+  EXPECT_GT(r.out.find("Primary particle no.           2"), saved);
+  EXPECT_NE(r.out.find("Transport completed."), std::string::npos);
+  expect_complete_files(dir);
+}
+
 // The proton fluence spectrum of the water example: the layout of a text
 // file with one spatial bin and an energy axis of 160 bins of 1 MeV, and
 // values that behave as a slowing-down spectrum: nothing above the beam's

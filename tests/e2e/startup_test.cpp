@@ -60,6 +60,10 @@ TEST(Startup, OptionErrorsEndWith78OnStandardOutput) {
       {{"-n", "5x"}, "Error: -n option needs an integer as argument."},
       {{"--nstat=99999999999"}, "Error: -n option needs an integer as argument."},
       {{"-t", "90"}, "-t option needs time format in the form HH:MM:SS. Got: '90'"},
+      // Limits that do not fit in the seconds of an int are refused, not wrapped.
+      {{"-t", "596524:0:0"}, "-t option: the time '596524:0:0' does not fit in 2147483647 seconds."},
+      {{"-t", "99999999999:0:0"}, "-t option: the time '99999999999:0:0' does not fit in 2147483647 seconds."},
+      {{"-t", "0:0:99999999999"}, "-t option: the time '0:0:99999999999' does not fit in 2147483647 seconds."},
       {{"-N", "abc"}, "-N option not a number."},
       {{"-N", "10000"}, "RNDSEED offset can be no more than 9999.\n"},
       {{"-q"}, "Unknown option -q."},

@@ -89,6 +89,7 @@ TEST(Geoini, RefusedCardsWithTheirMessages) {
        "i=           3  vector Vec_1 not orthogonal Vec_i"},
       {"MOV by nothing", with_bodies(sph + body("MOV", {1, 0, 0, 0})), 78, "MOV on (0.0 , 0.0 , 0.0), cannot move!"},
       {"MOV of a later body", with_bodies(sph + body("MOV", {5, 1, 0, 0})), 78, "which is not defined"},
+      {"MOV of body 1e30", with_bodies(sph + bodyE("MOV", {1e30, 1, 0, 0})), 78, "which is not defined"},
       {"zone names body 3", title() + sph + end_bodies() + zone("Z1", {{"  ", 1}, {"  ", -3}}) + end_zones() +
                                media({1}),
        78, "undefined body number"},
@@ -100,6 +101,25 @@ TEST(Geoini, RefusedCardsWithTheirMessages) {
       {"first zone without label", title() + sph + end_bodies() + zone("   ", {{"  ", 1}}) + end_zones() + media({1}),
        78, "the first zone card has no zone label"},
       {"letters in a number", title() + "  SPH    0   abc\n" + end_bodies(), 78, "Read error in file"},
+      {"distance floor 0", title(1, 46) + sph + end_bodies(), 78,
+       "geo.dat, line 1:  GEOINI: the distance floor 10 to the power         -46 is 0 in single precision"},
+      {"number beyond a double", title() + "  SPH    0  1.0E+999\n" + end_bodies(), 78,
+       "line 2: number out of range: '  1.0E+999'"},
+      // A zone without bodies would hold every point, a medium block cut
+      // short leave zones without medium, a negative medium is none.
+      {"zone without bodies", title() + sph + end_bodies() + zone("Z1", {{"  ", 1}}) + zone("Z2", {}) +
+                                  zone("Z3", {{"  ", -1}}) + end_zones() + media({1, 1, 1}),
+       78, "geo.dat, line 5:  GEOINI: zone           2 holds no bodies"},
+      {"last zone without bodies", title() + sph + end_bodies() + zone("Z1", {{"  ", 1}}) + zone("Z2", {}) +
+                                       end_zones() + media({1, 1}),
+       78, "geo.dat, line 5:  GEOINI: zone           2 holds no bodies"},
+      {"medium block cut short", title() + sph + end_bodies() + zone("Z1", {{"  ", 1}}) + end_zones() + "    1\n",
+       78, "geo.dat ends in the medium cards:           2 lines for           1 zones are needed,           1 were found."},
+      {"no medium block", title() + sph + end_bodies() + zone("Z1", {{"  ", 1}}) + end_zones(), 78,
+       "geo.dat ends in the medium cards"},
+      {"negative medium", title() + sph + end_bodies() + zone("Z1", {{"  ", 1}}) + zone("Z2", {{"  ", -1}}) +
+                              end_zones() + "    1    1\n    1   -1\n",
+       78, "geo.dat, line 8:  GEOINI: zone           2 has the medium          -1 (    1   -1)"},
   };
   for (const Case& c : cases) {
     const kvtest::Captured r = load(c.text);

@@ -70,7 +70,7 @@ TEST(Tracking, RayThroughNestedAndOrZones) {
   EXPECT_EQ(gtrack.nmedo, 1);
 }
 
-TEST(Tracking, DistanceFloorUnboundedZoneAndZoneWithoutEntries) {
+TEST(Tracking, DistanceFloorAndUnboundedZone) {
   load_ok(title() + body("SPH", {0, 0, 0, 10}) + end_bodies() + zone("IN ", {{"  ", 1}}) +
           zone("OUT", {{"  ", -1}}) + end_zones() + media({1, 1}));
   ASSERT_EQ(start(9.99999, 0, 0, 1, 0, 0), 1);
@@ -84,13 +84,11 @@ TEST(Tracking, DistanceFloorUnboundedZoneAndZoneWithoutEntries) {
   ASSERT_EQ(start(20, 0, 0, -1, 0, 0), 2);
   EXPECT_NEAR(distance(2), 10, 1e-9);
 
-  // A zone without entries holds every point and bounds nothing; the lower
-  // of two zones holding a point is the answer.
-  load_ok(title() + body("SPH", {0, 0, 0, 10}) + end_bodies() + zone("IN ", {{"  ", 1}}) + zone("ALL", {}) +
-          zone("IN2", {{"  ", 1}}) + end_zones() + media({1, 1, 1}));
+  // Of two zones holding a point the lower is the answer.
+  load_ok(title() + body("SPH", {0, 0, 0, 10}) + end_bodies() + zone("IN ", {{"  ", 1}}) +
+          zone("IN2", {{"  ", 1}}) + zone("OUT", {{"  ", -1}}) + end_zones() + media({1, 1, 1}));
   EXPECT_EQ(start(0, 0, 0, 0, 0, 1), 1);
-  EXPECT_EQ(start(50, 0, 0, 0, 0, 1), 2);
-  EXPECT_EQ(distance(2), 0);
+  EXPECT_EQ(start(50, 0, 0, 0, 0, 1), 3);
 }
 
 // A body that bounds the current OR group and also appears in another group

@@ -107,6 +107,7 @@ TEST(BeamDat, EveryCardStoresItsValues) {
       {"DELTAE 0.1\n", [&] { EXPECT_EQ(o.DELTAE, 0.1f); }, ""},
       {"DEMIN 0\n", [&] { EXPECT_EQ(o.DEMIN, 0); }, ""},
       {"EMTRANS 1\n", [&] { EXPECT_EQ(o.EMTRANS, 1); }, ""},
+      {"JPART0 12\nEMTRANS 1\n", [&] { EXPECT_EQ(b.JPART0, 12); }, ""},  // photons with EMTRANS
       {"EXTSPEC 3\n", [&] { EXPECT_EQ(o.EXTSPEC, 1); },
        "   EXTSPEC: enabled. External source file will be treated as a spectrum.\n"},
       {"EXTSPEC 0\n", [&] { EXPECT_EQ(o.EXTSPEC, 0); }, ""},
@@ -129,12 +130,17 @@ TEST(BeamDat, EveryCardStoresItsValues) {
       {"WRITEFILE\n", [] {}, "*** Warning: WRITEFILE command no longer active.\n"},
       // Commas separate values too; a name ends at a comma.
       {"BEAMPOS,4,5,6\n", [&] { EXPECT_EQ(b.x, 4); EXPECT_EQ(b.z, 6); }, ""},
-      // "/" ends the values; fewer values keep the earlier ones.
+      // "/" ends the values; the values after it keep the earlier ones.
       {"BEAMPOS 1 2 3\nBEAMPOS 7 / 8 9\n", [&] { EXPECT_EQ(b.x, 7); EXPECT_EQ(b.y, 2); EXPECT_EQ(b.z, 3); }, ""},
-      {"TMAX0 100 2\nTMAX0 80\n", [&] { EXPECT_EQ(b.TMAX0, 80); EXPECT_EQ(b.sigmaT, 2); }, ""},
-      {"BEAMDIR 90 90\nBEAMDIR 0\n",
+      {"TMAX0 100 2\nTMAX0 80 /\n", [&] { EXPECT_EQ(b.TMAX0, 80); EXPECT_EQ(b.sigmaT, 2); }, ""},
+      {"BEAMDIR 90 90\nBEAMDIR 0/\n",
        [&] { EXPECT_EQ(b.theta, 0); EXPECT_EQ(b.phi, static_cast<float>(3.141592653589793 / 2)); }, ""},
-      {"BEAMDIV 2 4 1\nBEAMDIV ,,6\n", [&] { EXPECT_EQ(b.divx, 0.001f); EXPECT_EQ(b.divy, 0.003f); }, ""},
+      // Absurd but finite values that the records hold run.
+      {"TMAX0 1e30 0\nBEAMSIGMA 1e30 1e30\n", [&] { EXPECT_EQ(b.TMAX0, 1e30f); EXPECT_EQ(b.sigmax, 1e30f); }, ""},
+      {"TMAX0 -1e19 -1e19\n", [&] { EXPECT_EQ(b.TMAX0, -1e19f); }, ""},
+      {"BEAMDIV 2 4 1\nBEAMDIV ,,6 /\n", [&] { EXPECT_EQ(b.divx, 0.001f); EXPECT_EQ(b.divy, 0.003f); }, ""},
+      // An empty value keeps what its field holds.
+      {"NSTAT 5\nNSTAT ,,\n", [&] { EXPECT_EQ(NSTAT, 5); }, ""},
       // A card given twice keeps its last values.
       {"NSTAT 5 99\nNSTAT 7\n", [&] { EXPECT_EQ(NSTAT, 7); }, ""},
   };
@@ -166,12 +172,42 @@ TEST(BeamDat, RefusedCards) {
       {"JPART0 26\n", 78, "*** Error:  Invalid JPART0=          26\n"},
       {"JPART0 0\n", 78, "Invalid JPART0=           0"},
       {"JPART0 25\nHIPROJ 4 2\n", 78, "*** Error:  For JPART0=25, ZPRO0 should be greater than 2.\n"},
+      {"HIPROJ 1e30 6\n", 78, "line 1: HIPROJ: the mass and charge numbers must lie between 0 and 999"},
+      {"JPART0 3\nHIPROJ 12 -1\n", 78, "line 2: HIPROJ: the mass and charge numbers"},
+      {"JPART0 25\nHIPROJ 300 100\n", 78, "no isotope with Z = 100 and A = 300 in the isotope table."},
+      // Types the transport does not carry.
+      {"JPART0 13\n", 78, "beam.dat, line 1: JPART0 13 is a particle the transport does not carry (photons only "
+                          "with EMTRANS 1) (JPART0 13)"},
+      {"* c\nJPART0 12\n", 78, "beam.dat, line 2: JPART0 12 is a particle the transport does not carry"},
+      {"JPART0 14\n", 78, "JPART0 14 is a particle"},
+      {"JPART0 17\n", 78, "JPART0 17 is a particle"},
+      {"JPART0 20\n", 78, "JPART0 20 is a particle"},
       {"USEBMOD 0 mod.dat\n", 78, "*** Error:  Invalid zone for beam modulator.           0\n"},
       {"DELTAE 0\n", 78, "DELTAE must lie between 0 and 1"},
       {"DELTAE 1\n", 78, "DELTAE must lie between 0 and 1"},
       {"DEMIN -0.1\n", 78, "DEMIN must not be negative"},
       {"NSTAT 1.5\n", 78, "line 1: bad value: '1.5'"},
       {"* c\nTMAX0 abc\n", 78, "beam.dat, line 2"},
+      // Numbers that overflow the field they are stored in.
+      {"NSTAT 11111111111111111111\n", 78, "beam.dat, line 1: number out of range: '11111111111111111111' (NSTAT"},
+      {"RNDSEED 2147483648\n", 78, "line 1: number out of range: '2147483648'"},
+      {"TMAX0 1e39 0\n", 78, "line 1: number out of range: '1e39' (TMAX0 1e39 0)"},
+      {"TMAX0 -1e39 0\n", 78, "number out of range: '-1e39'"},
+      {"TMAX0 1e308 0\n", 78, "number out of range: '1e308'"},
+      {"BEAMPOS 0 0 -1e300\n", 78, "line 1: number out of range: '-1e300' (BEAMPOS 0 0 -1e300)"},
+      {"BEAMDIV 1e-50 0 0\n", 78, "number out of range: '1e-50'"},  // would be 0 in single precision
+      {"NEUTRLCUT 1e9999\n", 78, "number out of range: '1e9999'"},
+      // Values the transport cannot start from.
+      {"TMAX0 0 0\n", 78, "beam.dat, line 1: TMAX0 0: a beam without energy transports nothing (TMAX0 0 0)"},
+      {"TMAX0 -1e20 0\n", 78, "line 1: TMAX0: the momentum squared exceeds single precision"},
+      {"TMAX0 150 -1e20\n", 78, "line 1: TMAX0: the momentum spread squared exceeds single precision"},
+      // Cards with values missing.
+      {"JPART0\n", 78, "beam.dat, line 1: JPART0 needs 1 value, 0 given (JPART0)"},
+      {"TMAX0 150\n", 78, "line 1: TMAX0 needs 2 values, 1 given (TMAX0 150)"},
+      {"* c\nBEAMPOS 1\n", 78, "line 2: BEAMPOS needs 3 values, 1 given (BEAMPOS 1)"},
+      {"BEAMDIV 1 2\n", 78, "BEAMDIV needs 3 values, 2 given"},
+      {"USEBMOD\n", 78, "USEBMOD needs 1 value, 0 given"},
+      {"NSTAT ,\n", 78, "NSTAT needs 1 value, 0 given"},  // the comma only separates the name
       {"USECBEAM missing.txt\n", 74, "*** Error: file not found "},
       {"USEPARLEV /no/such/file\n", 74, "*** Error: file not found /no/such/file\n"},
       {"USEPHSP gone.phsp\n", 74, "gone.phsp\n"},
@@ -179,7 +215,7 @@ TEST(BeamDat, RefusedCards) {
   int i = 0;
   for (const RefuseCase& c : cases) {
     const BeamRun r = run_beam("refuse" + std::to_string(i++), c.cards);
-    EXPECT_EQ(r.c.status, c.status) << c.cards;
+    EXPECT_EQ(r.c.status, c.status) << c.cards << r.c.out;
     EXPECT_NE(r.c.out.find(c.message), std::string::npos) << c.cards << r.c.out;
   }
 }
@@ -283,6 +319,7 @@ TEST(BeamDat, RefusedBeamletLists) {
       {"<0.1 0 0 0.5 10\n", 78, "line 1"},  // "<" is no comment here
       {"0.1 0 0 0.5\n", 78, "at least five values"},
       {"0.1 0 0 x 5\n", 78, "bad value: 'x'"},
+      {"0.1 0 0 0.5 10\n1e36 0 0 0.5 10\n", 78, "line 2: the energy in MeV exceeds single precision"},
   };
   int i = 0;
   for (const RefuseCase& c : cases) {
@@ -291,6 +328,17 @@ TEST(BeamDat, RefusedBeamletLists) {
     EXPECT_NE(r.c.out.find(c.message), std::string::npos) << c.cards << r.c.out;
     EXPECT_NE(r.c.out.find("list.txt"), std::string::npos) << r.c.out;
   }
+}
+
+TEST(BeamDat, BeamletListLongerThanItsTable) {
+  std::string text;
+  text.reserve(16 * (kMaxBeamlets + 1));
+  for (int k = 0; k <= kMaxBeamlets; ++k) text += "0.1 0 0 0.5 1\n";
+  const BeamRun r = run_beam("long", "USECBEAM list.txt\n", {{"list.txt", text}});
+  EXPECT_EQ(r.c.status, 78);
+  EXPECT_NE(r.c.out.find("list.txt, line 1000001: more than 1000000 beamlet lines, the table's limit"),
+            std::string::npos)
+      << r.c.out;
 }
 
 TEST(BeamDat, SeedOffsetIsAddedOnce) {

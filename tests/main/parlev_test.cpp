@@ -81,8 +81,24 @@ TEST(Parlev, BadParameterLines) {
   EXPECT_NE(r.out.find("a.txt, line 1"), std::string::npos) << r.out;
   kvtest::write_file(dir + "b.txt", "x 0.5\n");
   EXPECT_EQ(kvtest::capture_stdout([&] { readparams(dir + "b.txt"); }).status, 78);
-  kvtest::write_file(dir + "c.txt", "41 0.5\n");
-  EXPECT_EQ(kvtest::capture_stdout([&] { readparams(dir + "c.txt"); }).status, 70);
+  // Indices outside the table and negative cross-section scales are input
+  // errors naming the file and the line.
+  const std::pair<const char*, const char*> refused[] = {
+      {"41 0.5\n", "c.txt, line 1: parameter index 41 outside 1-40 (41 0.5)"},
+      {"* c\n0 1\n", "c.txt, line 2: parameter index 0 outside 1-40"},
+      {"39 -0.5\n", "c.txt, line 1: parameter 39 renormalises a cross section and must not be negative"},
+      {"40 -1\n", "parameter 40 renormalises a cross section"},
+      {"5 1e39\n", "c.txt, line 1: number out of range: '1e39'"},
+  };
+  for (const auto& [text, message] : refused) {
+    kvtest::write_file(dir + "c.txt", text);
+    r = kvtest::capture_stdout([&] { readparams(dir + "c.txt"); });
+    EXPECT_EQ(r.status, 78) << text;
+    EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
+  }
+  inlevr();
+  kvtest::write_file(dir + "d.txt", "39 0\n");  // no nucleus-nucleus cross sections at all
+  EXPECT_EQ(kvtest::capture_stdout([&] { readparams(dir + "d.txt"); }).status, -1);
 }
 
 TEST(Parlev, DeexcitationSettingsAreChecked) {

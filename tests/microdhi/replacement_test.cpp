@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/fio.h"
+#include "control/log.h"
 #include "microdhi/matdat.h"
 #include "microdhi/medcom.h"
 #include "microdhi/stp_print.h"
 #include "microdhi/stp_water.h"
+#include "microdhi/stpcheck.h"
 #include "microdhi/stptab.h"
 #include "support/kvtest.h"
 #include "transport/direction.h"
@@ -26,7 +29,7 @@ constexpr double kScale = 1.1;  // the test table's stopping powers over the bui
 // Data lines of a table for medium 1: at the 53 printed energies the built-in
 // stopping powers of the reference ions times kScale, with comment lines
 // before, between and after the data, and text after the 53rd line.
-std::vector<std::string> table_lines() {
+std::vector<std::string> table_lines(double scale = kScale) {
   std::vector<std::string> v;
   for (int i = 1; i <= kNTr; ++i) {
     if (!nw(i)) continue;
@@ -34,7 +37,7 @@ std::vector<std::string> table_lines() {
     std::snprintf(buf, sizeof buf, "%.17g", stptab.tr(i));
     std::string l = buf;
     for (int z = 1; z <= kNExZ; ++z) {
-      std::snprintf(buf, sizeof buf, "%.17g", kScale * iontab.stpion(i, z, 1));
+      std::snprintf(buf, sizeof buf, "%.17g", scale * iontab.stpion(i, z, 1));
       l += (z % 5 == 0 ? ", " : "  ") + std::string(buf);
     }
     v.push_back(l + "  99 trailing words");
@@ -284,6 +287,48 @@ TEST_F(Replacement, EndEnergiesOffTheGridStopTheRun) {
   data.front().replace(0, data.front().find(' '), "0.026");
   write_table(join(data));
   EXPECT_EQ(kvtest::capture_stdout([&] { replacement(workdir); }).status, 78);
+}
+
+// Stopping powers that are positive and finite but whose ranges the
+// transport's interpolations cannot work with are refused before transport,
+// naming the medium, the particle, the energy and the value.
+TEST_F(Replacement, TablesBeyondTheTransportsReachAreRefused) {
+  struct Case {
+    double scale;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kScale, -1, ""},
+      {1e-300, 78, "Medium 1 (water, density 1 g/cm^3): the proton range at 0.005 MeV/u is 6.97511e+295; the density or"},
+      {1e300, 78, "Medium 1 (water, density 1 g/cm^3): the proton range at 0.005 MeV/u is"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    SetUp();
+    medset.title(1) = "water";
+    write_table(join(table_lines(c.scale)));
+    run();
+    ASSERT_EQ(irepl(1), 1);
+    kv_log_reset();  // messages on standard output again
+    const auto r = kvtest::capture_stdout([] { check_media_tables(false); });
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+  // A table that is not finite, or a range that does not grow.
+  SetUp();
+  medset.title(2) = "ice";
+  stptab.optmac(200, 12, 2) = std::numeric_limits<double>::infinity();
+  auto r = kvtest::capture_stdout([] { check_media_tables(false); });
+  EXPECT_NE(r.out.find("Medium 2 (ice, density 1 g/cm^3): the alpha optical depth at 98 MeV/u is inf; it must be "
+                       "finite."),
+            std::string::npos)
+      << r.out;
+  SetUp();
+  iontab.ranion(30, 7, 1) = iontab.ranion(29, 7, 1);
+  r = kvtest::capture_stdout([] { check_media_tables(false); });
+  EXPECT_NE(r.out.find("reference ion Z=7 range at 0.5 MeV/u"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("it must grow with the energy."), std::string::npos) << r.out;
 }
 
 TEST_F(Replacement, FileNamesOfTheIds) {

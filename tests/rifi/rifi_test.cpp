@@ -43,7 +43,9 @@ struct Rifi : ::testing::Test {
   // Reads the map text; the set-up lines and the exit status.
   kvtest::Captured init(const std::string& text) {
     kvtest::write_file(dir + "map.dat", text);
-    const FText<4096> fn(dir + "map.dat");
+    // NUL-terminated, as the main routine hands the name of the USEBMOD card.
+    FText<4096> fn;
+    fn.set_nul(dir + "map.dat");
     return kvtest::capture_stdout([&] { initrifi(fn); });
   }
   // The shift of a particle entering the modulator zone from zone 1.
@@ -201,6 +203,8 @@ TEST_F(Rifi, MalformedMapsStopTheRun) {
   };
   std::string many = "0\n";
   for (int k = 1; k <= 201; ++k) many += std::to_string(k * 0.01) + " 1\n";
+  std::string wide = "0 0\n";  // 201 x positions of one y position each
+  for (int k = 1; k <= 201; ++k) wide += std::to_string(k * 0.01) + " 0 1\n";
   const std::vector<Case> cases = {
       {"header without a number", "* c\nabc\n0 1\n", 65, " " + fn + "has a bad format."},
       {"blank header", "\n0 1\n", 65, " " + fn + "has a bad format."},
@@ -210,7 +214,13 @@ TEST_F(Rifi, MalformedMapsStopTheRun) {
       {"period 0", "0.5\n0.5 1\n", 65, "periodic structure has size 0 cm along y"},
       {"period 0 in x", "0 0\n0 0 1\n0 1 2\n", 65, "periodic structure has size 0 cm along x"},
       {"incomplete grid", "0 0\n0 0 1\n0 1 2\n1 0 3\n", 65, "the 3 points of the 2-D data do not form a grid of 2 x 1 positions"},
-      {"201 y positions", many, 70, "yb"},
+      // Input the tables cannot hold or the shift cannot use: the file and
+      // the line are named.
+      {"201 y positions", many, 78, "map.dat, line 202: more than 200 grid positions along y, the table's limit"},
+      {"201 x positions", wide, 78, "map.dat, line 202: more than 200 grid positions along x"},
+      {"negative thickness", "0\n0 1\n0.5 -0.2\n", 78, "map.dat, line 3: negative thickness (0.5 -0.2)"},
+      {"nan", "0\n0 1\nnan\n0.5 1\n", 78, "map.dat, line 3: bad value: 'nan'"},
+      {"infinite", "0\n0 1\n0.5 1e999\n", 78, "map.dat, line 3: number out of range: '1e999'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -217,6 +217,25 @@ TEST_F(Water, GaussianScatteringOfOneSubStep) {
   EXPECT_EQ(cp, 1.0);
 }
 
+// In a medium so thin that the straggling of a sub-step is below the
+// resolution of the energy, no draw can fall below the start energy: the
+// mean loss is taken after a bounded number of draws instead of drawing for
+// ever.
+TEST_F(Water, LossBelowTheResolutionOfTheEnergyTakesTheMean) {
+  msdir.rho = 1e-30f;
+  prepstr(2, 150.0, 1);
+  for (int straggling : {1, 2}) {
+    beamopts.STRAGG = straggling;
+    double ep, dx, dy, ct, sp, cp;
+    scat(150.0, 30.0, 0.0, ep, dx, dy, ct, sp, cp);
+    EXPECT_EQ(ep, 150.0) << straggling;
+    // A loss the energy resolves is drawn as before.
+    scat(150.0, 30.0, 1e-12, ep, dx, dy, ct, sp, cp);
+    EXPECT_LT(ep, 150.0) << straggling;
+    EXPECT_GT(ep, 150.0 - 1e-9) << straggling;
+  }
+}
+
 TEST_F(Water, NormalAndAzimuthDeviates) {
   const int n = 50000;
   double m1 = 0, m2 = 0, v1 = 0, v2 = 0, c12 = 0, s = 0, c = 0;

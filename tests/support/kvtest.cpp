@@ -21,6 +21,20 @@ class ResetState : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo&) override { kv::kv_log_reset(); }
 };
 
+// The scratch area of this test process, removed when the process ends,
+// whether its tests passed or failed.
+struct ScratchArea {
+  std::filesystem::path root;
+  ~ScratchArea() {
+    std::error_code ec;
+    if (!root.empty()) std::filesystem::remove_all(root, ec);
+  }
+};
+ScratchArea& scratch_area() {
+  static ScratchArea area;
+  return area;
+}
+
 struct InstallHook {
   InstallHook() {
     kv::set_exit_hook(&throw_exit);
@@ -36,7 +50,9 @@ std::string temp_dir(const std::string& tag) {
   if (info) name += std::string("_") + info->test_suite_name() + "_" + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  fs::path p = fs::temp_directory_path() / ("kvtest_" + std::to_string(getpid())) / name;
+  ScratchArea& area = scratch_area();
+  if (area.root.empty()) area.root = fs::temp_directory_path() / ("kvtest_" + std::to_string(getpid()));
+  fs::path p = area.root / name;
   fs::remove_all(p);
   fs::create_directories(p);
   return p.string() + "/";

@@ -42,7 +42,8 @@ Captured capture_stdout(F&& f) {
   return c;
 }
 
-// A fresh empty directory under the test temporary area.
+// A fresh empty directory under the test temporary area (one per test
+// process, removed with everything in it when the process ends).
 std::string temp_dir(const std::string& tag);
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
