@@ -38,6 +38,23 @@ double gauss_loss(double a, double e, double de, double sigma) {
   return ep;
 }
 
+// acos of Moliere's cos theta. That comes in single precision, and near 1
+// the single-precision numbers are 1 - k 2^-24: their arc cosines are kept
+// by k as they are first needed (0 marks a value not yet formed; only k = 0
+// has the arc cosine 0). Any other argument goes to acos itself.
+double acos_of_cos(double c) {
+  constexpr int kN = 1 << 16;
+  static double known[kN];
+  const double k = (1.0 - c) * 16777216.0;
+  if (!(k >= 1.0 && k < kN)) return std::acos(c);
+  const int i = static_cast<int>(k);
+  // An integer k means c = 1 - k 2^-24 exactly (1 - c is exact for c >= 0.5).
+  if (i != k) return std::acos(c);
+  double& a = known[i];
+  if (a == 0.0) a = std::acos(c);
+  return a;
+}
+
 }  // namespace
 
 void norgen(double& g1, double& g2) {
@@ -144,7 +161,7 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
   } else {
     // Moliere's angle replaces Highland's (g1 and g3 are drawn all the same).
     moliere(e, ds, cts);
-    const double theta = std::acos(cts);
+    const double theta = acos_of_cos(cts);
     double s, c;
     azigen(s, c);
     ax = theta * c;
