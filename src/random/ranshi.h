@@ -127,6 +127,27 @@ inline float grn(const int&) {
   return ranshi_detail::to_uniform(c);
 }
 
+// A run of single draws within one routine, with the generator's angle and
+// red ball held in registers between them: the same numbers, and the same
+// state when the run ends, as that many calls of grn. Nothing else may draw
+// while a run is open.
+class GrnRun {
+ public:
+  GrnRun() : w_(ranbuf.data()), a_(w_[kAngle - 1]), r_(w_[kRedBall - 1]) { ranshi_detail::check_angle(a_); }
+  ~GrnRun() {
+    w_[kAngle - 1] = a_;
+    w_[kRedBall - 1] = r_;
+  }
+  GrnRun(const GrnRun&) = delete;
+  GrnRun& operator=(const GrnRun&) = delete;
+  // One uniform number in [1e-10, 1], as grn.
+  float operator()() { return ranshi_detail::to_uniform(ranshi_detail::step(w_, a_, r_, 1)); }
+
+ private:
+  std::uint32_t* w_;
+  std::uint32_t a_, r_;
+};
+
 // ranshi with its arguments in the other order.
 inline void ran(float* v, const int& n) { ranshi(n, v); }
 // One raw word from a buffer of eight, refilled on the 1st, 9th, ... call.
