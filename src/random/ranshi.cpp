@@ -1,5 +1,6 @@
 #include "random/ranshi.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -61,11 +62,19 @@ void ran_undo_to(int pos, std::uint32_t red) {
   u.on = false;
   if (pos >= u.n) return;
   std::uint32_t* w = ranbuf.data();
-  for (int k = u.n - 1; k >= pos; --k) w[u.idx[k]] = u.old[k];
+  // Backwards from the last draw: the red ball is the word that draw read,
+  // and the word it wrote is that word turned, xor the red ball before it.
+  std::uint32_t r = w[kRedBall - 1];
+  for (int k = u.n - 1; k >= pos; --k) {
+    const std::uint32_t c = r;
+    r = w[u.idx[k]] ^ std::rotl(c, 17);
+    w[u.idx[k]] = c;
+  }
   // Before draw pos the angle pointed at the word it read, and the red ball
-  // held the word read by the draw before it.
+  // held the word read by the draw before it (the first draw of a record may
+  // have read the angle or red ball words themselves, so it takes red).
   w[kAngle - 1] = static_cast<std::uint32_t>(u.idx[pos]) + 1u;
-  w[kRedBall - 1] = pos > 0 ? u.old[pos - 1] : red;
+  w[kRedBall - 1] = pos > 0 ? r : red;
   u.n = pos;
 }
 

@@ -41,8 +41,10 @@ using RanSave = std::array<std::uint32_t, 514>;
 
 // A record of the draws since it was switched on: each step of the
 // recurrence notes the buffer word it replaces, so that the state can be
-// turned back to the one before any recorded draw (ran_undo_to). A walk that
-// is repeated with the same random numbers uses it to put the generator
+// turned back to the one before any recorded draw (ran_undo_to). The word it
+// held is the red ball of the state after the step, and the red ball before
+// it follows from the word written, so the index is all that is kept. A walk
+// that is repeated with the same random numbers uses it to put the generator
 // where the repetition would have left it. When full it stops recording and
 // says so.
 struct RanUndo {
@@ -51,30 +53,34 @@ struct RanUndo {
   bool full = false;
   int n = 0;  // draws recorded
   std::uint16_t idx[kCap];
-  std::uint32_t old[kCap];
 };
 inline RanUndo ranundo;
 
 namespace ranshi_detail {
 [[noreturn]] void bad_angle(std::uint32_t angle);
 
-inline void note(std::uint32_t a, std::uint32_t c) {
-  RanUndo& u = ranundo;
-  if (u.n == RanUndo::kCap) {
+// Notes the index of the word that a draw with angle a replaces in the
+// record u that holds n draws.
+inline void note(RanUndo& u, bool& on, int& n, std::uint32_t a) {
+  if (n == RanUndo::kCap) {
     u.full = true;
-    u.on = false;
+    on = false;
     return;
   }
-  u.idx[u.n] = static_cast<std::uint16_t>(a - 1);
-  u.old[u.n] = c;
-  ++u.n;
+  u.idx[n] = static_cast<std::uint16_t>(a - 1);
+  ++n;
+}
+
+inline void note(std::uint32_t a) {
+  RanUndo& u = ranundo;
+  note(u, u.on, u.n, a);
 }
 
 // One step of the recurrence with draw counter i of the current call.
 inline std::uint32_t step(std::uint32_t* w, std::uint32_t& a, std::uint32_t& r, std::uint32_t i) {
   const std::uint32_t c = w[a - 1];
   if (ranundo.on) [[unlikely]]
-    note(a, c);
+    note(a);
   w[a - 1] = std::rotl(c, 17) ^ r;
   a = ((c + i) & 511u) + 1u;
   r = c;
@@ -101,7 +107,24 @@ inline void run(int n, Out out) {
   std::uint32_t a = w[kAngle - 1];
   std::uint32_t r = w[kRedBall - 1];
   check_angle(a);
-  for (int i = 1; i <= n; ++i) out(i, step(w, a, r, static_cast<std::uint32_t>(i)));
+  RanUndo& u = ranundo;
+  if (u.on) [[unlikely]] {
+    // Recording: the count in a register too.
+    bool on = true;
+    int k = u.n;
+    for (int i = 1; i <= n; ++i) {
+      const std::uint32_t c = w[a - 1];
+      if (on) note(u, on, k, a);
+      w[a - 1] = std::rotl(c, 17) ^ r;
+      a = ((c + static_cast<std::uint32_t>(i)) & 511u) + 1u;
+      r = c;
+      out(i, c);
+    }
+    u.n = k;
+    u.on = on;
+  } else {
+    for (int i = 1; i <= n; ++i) out(i, step(w, a, r, static_cast<std::uint32_t>(i)));
+  }
   w[kAngle - 1] = a;
   w[kRedBall - 1] = r;
 }
@@ -128,24 +151,38 @@ inline float grn(const int&) {
 }
 
 // A run of single draws within one routine, with the generator's angle and
-// red ball held in registers between them: the same numbers, and the same
-// state when the run ends, as that many calls of grn. Nothing else may draw
-// while a run is open.
+// red ball (and the count of a record of draws) held in registers between
+// them: the same numbers, and the same state and record when the run ends,
+// as that many calls of grn. Nothing else may draw while a run is open.
 class GrnRun {
  public:
-  GrnRun() : w_(ranbuf.data()), a_(w_[kAngle - 1]), r_(w_[kRedBall - 1]) { ranshi_detail::check_angle(a_); }
+  GrnRun()
+      : w_(ranbuf.data()), a_(w_[kAngle - 1]), r_(w_[kRedBall - 1]), n_(ranundo.n), on_(ranundo.on) {
+    ranshi_detail::check_angle(a_);
+  }
   ~GrnRun() {
     w_[kAngle - 1] = a_;
     w_[kRedBall - 1] = r_;
+    ranundo.n = n_;
+    ranundo.on = on_;
   }
   GrnRun(const GrnRun&) = delete;
   GrnRun& operator=(const GrnRun&) = delete;
   // One uniform number in [1e-10, 1], as grn.
-  float operator()() { return ranshi_detail::to_uniform(ranshi_detail::step(w_, a_, r_, 1)); }
+  float operator()() {
+    const std::uint32_t c = w_[a_ - 1];
+    if (on_) ranshi_detail::note(ranundo, on_, n_, a_);
+    w_[a_ - 1] = std::rotl(c, 17) ^ r_;
+    a_ = ((c + 1u) & 511u) + 1u;
+    r_ = c;
+    return ranshi_detail::to_uniform(c);
+  }
 
  private:
   std::uint32_t* w_;
   std::uint32_t a_, r_;
+  int n_;
+  bool on_;
 };
 
 // ranshi with its arguments in the other order.
@@ -163,8 +200,9 @@ void ranin(const RanSave& area);
 // Starts a record of draws (ranundo) from the current state.
 void ran_record();
 // Turns the state back to the one before recorded draw pos (0-based; pos
-// equal to the count recorded changes nothing) and stops recording. red is
-// the RED BALL word of the state the record started from.
+// equal to the count recorded changes nothing) and stops recording; the
+// state must be the one the recorded draws left. red is the RED BALL word of
+// the state the record started from.
 void ran_undo_to(int pos, std::uint32_t red);
 
 // Writes the state as text lines.

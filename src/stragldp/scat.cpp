@@ -115,10 +115,7 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
   double g1, g2, g3, g4;
   {
     GrnRun rn;
-    auto gauss = [&] {
-      const double sigma = std::sqrt(0.3 * zoa * z2 * h * h * (gam2 + 1.0) * m * m * ds);
-      return gauss_loss(rn, a, e, de, sigma);
-    };
+    bool gauss = beamopts.STRAGG != 0 && beamopts.STRAGG != 2;
     switch (beamopts.STRAGG) {
       case 0:
         ep = e - de;
@@ -126,7 +123,7 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
       case 2: {
         const double kappa = 0.1536 * zoa * z2 * ds / beta2 / tmax;
         if (kappa > 10.0) {
-          ep = gauss();
+          gauss = true;
           break;
         }
         const double xi = kappa * tmax;
@@ -147,8 +144,11 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
         break;
       }
       default:
-        ep = gauss();
         break;
+    }
+    if (gauss) {
+      const double sigma = std::sqrt(0.3 * zoa * z2 * h * h * (gam2 + 1.0) * m * m * ds);
+      ep = gauss_loss(rn, a, e, de, sigma);
     }
     if (beamopts.MSCAT == 0) {
       dx = dy = 0.0;
