@@ -146,10 +146,41 @@ void dir_deflect(double a, double b, double c, double dx, double dy, double dz, 
     b /= l2;
     c /= l2;
   }
-  double ct2, sp2, cp2;
-  vec_dircos(a, b, c, l2, ct2, sp2, cp2);
-  double ct, sp, cp, st;
-  rotate(ct1, s1, sp1, cp1, ct2, sp2, cp2, ct, sp, cp, st);
+  // vec_dircos of the unit vector, keeping the sine of its polar angle,
+  // which is the sine that rotate forms again.
+  double ct2, sp2, cp2, s2;
+  l2 = std::sqrt(a * a + b * b + c * c);
+  if (l2 == 0) {
+    ct2 = 0;
+    sp2 = 0;
+    cp2 = 1;
+    s2 = 1;
+  } else {
+    ct2 = c / l2;
+    const double q = 1 - ct2 * ct2;
+    if (q <= 0) {
+      ct2 = ct2 < 0 ? -1.0 : 1.0;
+      sp2 = 0;
+      cp2 = 1;
+      s2 = 0;
+    } else {
+      s2 = std::sqrt(q);
+      sp2 = b / (l2 * s2);
+      cp2 = a / (l2 * s2);
+    }
+  }
+  // rotate with both sines known.
+  double ct = ct1 * ct2 - s2 * cp2 * s1;
+  const double q = 1 - ct * ct;
+  if (q <= 0) {
+    u = 0;
+    v = 0;
+    w = ct < 0 ? -1.0 : 1.0;
+    return;
+  }
+  const double st = std::sqrt(q);
+  const double sp = (s2 * cp2 * ct1 * sp1 + s2 * sp2 * cp1 + ct2 * s1 * sp1) / st;
+  const double cp = (s2 * cp2 * ct1 * cp1 - s2 * sp2 * sp1 + ct2 * s1 * cp1) / st;
   u = st * cp;
   v = st * sp;
   w = ct;
