@@ -101,6 +101,66 @@ void initmol(const int& med) {
 
 namespace {
 
+// gmol4 when nothing exceptional happens: no inverse difference vanishes, so
+// the four points are taken in their order. The same operations in the same
+// order as gmol4; false when an exceptional case turns up (then gmol4 itself
+// is to be called).
+bool gmol4_plain(float& y, float u, const float (&ys)[4], const float (&x)[4], float tol, int& flag) {
+  constexpr float kBig = 1e36f;
+  auto vanishes = [](float d, float phi) { return std::fabs(d) <= 1e-6f * std::fabs(phi); };
+  // Adds the point with coefficient an at abscissa xp of the previous one;
+  // true when the estimate settles.
+  float p0 = 1.0f, q0 = 0.0f, p1 = ys[0], q1 = 1.0f;
+  float est = ys[0];
+  auto add = [&](float an, float xp) {
+    const float w = u - xp;
+    const float p2 = an * p1 + w * p0;
+    const float q2 = an * q1 + w * q0;
+    p0 = p1;
+    q0 = q1;
+    p1 = p2;
+    q1 = q2;
+    const float next = q1 != 0.0f ? p1 / q1 : kBig;
+    const bool settled = std::fabs(next - est) <= tol;
+    est = next;
+    return settled;
+  };
+  const float a0 = ys[0];
+  float phi = ys[1];
+  float d = phi - a0;
+  if (vanishes(d, phi)) return false;
+  const float a1 = (x[1] - x[0]) / d;
+  flag = 0;
+  if (add(a1, x[0])) {
+    y = est;
+    return true;
+  }
+  phi = ys[2];
+  d = phi - a0;
+  if (vanishes(d, phi)) return false;
+  phi = (x[2] - x[0]) / d;
+  d = phi - a1;
+  if (vanishes(d, phi)) return false;
+  const float a2 = (x[2] - x[1]) / d;
+  if (add(a2, x[1])) {
+    y = est;
+    return true;
+  }
+  phi = ys[3];
+  d = phi - a0;
+  if (vanishes(d, phi)) return false;
+  phi = (x[3] - x[0]) / d;
+  d = phi - a1;
+  if (vanishes(d, phi)) return false;
+  phi = (x[3] - x[1]) / d;
+  d = phi - a2;
+  if (vanishes(d, phi)) return false;
+  const float a3 = (x[3] - x[2]) / d;
+  if (!add(a3, x[2])) flag = 1;
+  y = est;
+  return true;
+}
+
 // The sampling of gmolie; without `out` only cos theta is formed (the
 // azimuth is drawn all the same).
 float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 3>* out) {
@@ -145,7 +205,8 @@ float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 
     }
     float th2;
     int flag;
-    gmol4(th2, r[1], ys, xs, 0.02f * ys[2], flag);
+    const float tol = 0.02f * ys[2];
+    if (!gmol4_plain(th2, r[1], ys, xs, tol, flag)) gmol4(th2, r[1], ys, xs, tol, flag);
     const float theta = std::sqrt(th2 * bb) * chic;
     // Also refuses a negative interpolated square (theta NaN).
     if (!(theta <= kPi)) continue;
@@ -168,8 +229,11 @@ void moliere(const double& e, const double& ds, double& ct) {
   m.W = strpar.M + tt;
   const double beta2 = tt * (2.0 * strpar.M + tt) / (m.W * m.W);
   const double g = m.gfac / beta2;
+  // initmol has filled (and bounds-checked) elements 1..nel.
+  const double* zm = &m.zmol(1);
+  const double* z = &m.ac(1);
   double s3 = 0;
-  for (int j = 1; j <= m.nel; ++j) s3 += m.zmol(j) * std::log(1.0 + g * m.ac(j) * m.ac(j));
+  for (int j = 0; j < m.nel; ++j) s3 += zm[j] * std::log(1.0 + g * z[j] * z[j]);
   const double omega = m.omfac * std::exp((m.s2 - s3) / m.s1) * m.z2 * ds / beta2;
   m.z2ds = m.z2 * ds;
   ct = sample_angle(omega, beta2, nullptr);
