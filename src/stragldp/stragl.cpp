@@ -235,6 +235,9 @@ void walk(WalkState w, const double tcut, const double s, const int score, const
       store_end(ep, 3, x, y, z, ct, sp, cp);
       return;
     }
+    // Every few sub-steps the record keeps a copy of the generator, so that
+    // turning it back to a sub-step repeats few draws.
+    if (record && !trial.sub.empty() && trial.sub.size() % 8 == 0) ran_mark();
     const int pos = ranundo.n;
     scat(e, ds, de, ep, dx, dy, cts, sps, cps);
     x += st * cp * ds + dx;
