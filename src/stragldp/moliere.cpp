@@ -67,6 +67,29 @@ Rows make_rows() {
 }
 const Rows kRows = make_rows();
 
+// Where the cumulative distribution F0 + F1/B + F2/B^2 rises from grid point
+// to grid point: for B in [bmin, bmax] the smallest step of the exact sums is
+// 1.05e-5, far above the rounding of the single-precision sums (below 4e-7).
+// guess[b] is the first point at or above (b + 1/2)/kBuckets at B = 12, a
+// start for the search.
+struct Rising {
+  static constexpr int kBuckets = 256;
+  float bmin = 2.0f, bmax = 100.0f;
+  int guess[kBuckets + 1];
+};
+Rising make_rising() {
+  Rising r;
+  const float rb = 1.0f / 12.0f;
+  for (int b = 0; b <= Rising::kBuckets; ++b) {
+    const float u = (static_cast<float>(b) + 0.5f) / Rising::kBuckets;
+    int k = 1;
+    while (k < 39 && kRows.f0[k] + kRows.f1[k] * rb + kRows.f2[k] * rb * rb < u) ++k;
+    r.guess[b] = k;
+  }
+  return r;
+}
+const Rising kRising = make_rising();
+
 }  // namespace
 
 void initmol(const int& med) {
@@ -181,26 +204,44 @@ float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 
   const float chic = static_cast<float>(molpar.chcfac * std::sqrt(molpar.z2ds) / (beta2 * molpar.W));
   const float rb = 1.0f / bb;
 
-  // Cumulative distribution at the grid points.
+  // Cumulative distribution at grid point k.
+  auto cum = [&](int k) { return kRows.f0[k] + kRows.f1[k] * rb + kRows.f2[k] * rb * rb; };
+  // For B in [2, 100] it rises from point to point (kRising), so the first
+  // point at or above r1 is found from a guess by the points around it;
+  // otherwise the whole table is formed and searched from the start.
+  const bool rising = bb >= kRising.bmin && bb <= kRising.bmax;
   float f[40];
-  for (int k = 0; k < 40; ++k) f[k] = kRows.f0[k] + kRows.f1[k] * rb + kRows.f2[k] * rb * rb;
+  if (!rising)
+    for (int k = 0; k < 40; ++k) f[k] = cum(k);
 
   for (;;) {
     float r[3];
     ran(r, 3);
     int k = 1;
-    while (k <= 38 && f[k] < r[1]) ++k;
+    if (rising) {
+      k = kRising.guess[static_cast<int>(r[1] * kRising.kBuckets)];
+      if (cum(k) < r[1]) {
+        do ++k;
+        while (k <= 39 && cum(k) < r[1]);
+      } else {
+        while (k > 1 && cum(k - 1) >= r[1]) --k;
+      }
+      // 39: only the last point is at or above r1; 40: none is.
+    } else {
+      while (k <= 38 && f[k] < r[1]) ++k;
+      if (k == 39 && !(r[1] <= f[39])) k = 40;
+    }
     int j0;
     if (k <= 38) {
       j0 = k < 2 ? 0 : k - 2;
-    } else if (r[1] <= f[39]) {
+    } else if (k == 39) {
       j0 = 36;
     } else {
       continue;
     }
     float xs[4], ys[4];
     for (int i = 0; i < 4; ++i) {
-      xs[i] = f[j0 + i];
+      xs[i] = rising ? cum(j0 + i) : f[j0 + i];
       ys[i] = kRows.angle[j0 + i] * kRows.angle[j0 + i];
     }
     float th2;
