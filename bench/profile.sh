@@ -80,6 +80,6 @@ for beam in $beams; do
   echo "  and with what they call (below gentre):"
   callgrind_annotate --inclusive=yes "$work/new.out" 2>/dev/null |
     awk -v top="$top" "$names"'/file:function/ {on = 1; next} on && /^ *[0-9,]+ \(/ && k < top {
-      p = pct(); f = name(); if (f ~ /^(main|\(below main\)|kv::kv_main|kv::ventra|kv::gentre|0x.*|__libc_start.*)$/) next;
+      p = pct(); f = name(); if (f == "" || f ~ /^(main|\(below main\)|kv::kv_main|kv::ventra|kv::gentre|0x.*|__libc_start.*)$/) next;
       printf "    %7s  %s\n", p, f; ++k }'
 done
