@@ -44,6 +44,7 @@ struct Trial {
   double tcut = 0;
   int end_pos = 0;  // recorded draws when its full sub-steps ended
   std::vector<SubStep> sub;
+  std::vector<double> steps;  // the scoring arguments (eight each) of those the real walk takes over
 };
 Trial trial;
 
@@ -315,14 +316,18 @@ void stragl_real(const double& tcut, const double& s, const RanSave& saved) {
   const double a = strpar.A;
   WalkState w;
   w.e = strpar.T;
-  // The trial's sub-steps as long as this walk's advance does not cut in.
+  // The trial's sub-steps as long as this walk's advance does not cut in,
+  // scored together.
   std::size_t j = 0;
+  std::vector<double>& steps = trial.steps;
+  steps.clear();
   for (; j < trial.sub.size(); ++j) {
     const SubStep& u = trial.sub[j];
     if (w.z + w.ct * u.ds >= s) break;
-    kv_score_step(a, u.e - u.ep, u.e, u.ds, u.after.z, u.after.x, u.after.y, u.after.z);
+    steps.insert(steps.end(), {a, u.e - u.ep, u.e, u.ds, u.after.z, u.after.x, u.after.y, u.after.z});
     w = u.after;
   }
+  kv_score_steps(static_cast<int>(steps.size() / 8), steps.data());
   // The generator as the walk so far would have left it; the rest is walked.
   ran_undo_to(j < trial.sub.size() ? trial.sub[j].pos : trial.end_pos, saved[kRedBall - 1]);
   walk(w, tcut, s, 1, false);
