@@ -41,6 +41,7 @@ inline float vavfit_eval(float lo, float hi, float kappa, float beta, float t) {
                        x * y, t2x * y, t3x * y, x * t2y, x * t3y, t2x * t2y};
   float a[kP];
   for (int k = 0; k < kP; ++k) a[k] = W.w[0][k] * f[0];
+#pragma GCC unroll 12
   for (int j = 1; j < 13; ++j)
     for (int k = 0; k < kP; ++k) a[k] = a[k] + W.w[j][k] * f[j];
   float num = a[ND];
