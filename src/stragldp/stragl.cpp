@@ -93,7 +93,7 @@ class Quint {
   // the formula below forms them.
   Quint(const double* rx, const double* ry, int n, const double (*den)[3] = nullptr)
       : rx_(rx), ry_(ry), den_(den), n_(n) {}
-  double operator()(double x) {
+  [[gnu::always_inline]] double operator()(double x) {
     int i;
     if (x <= rx_[0]) {
       i = 1;
