@@ -148,39 +148,27 @@ bool gmol4_plain(float& y, float u, const float (&ys)[4], const float (&x)[4], f
     est = next;
     return settled;
   };
-  const float a0 = ys[0];
-  float phi = ys[1];
-  float d = phi - a0;
-  if (vanishes(d, phi)) return false;
-  const float a1 = (x[1] - x[0]) / d;
-  flag = 0;
-  if (add(a1, x[0])) {
-    y = est;
-    return true;
+  float a[4];  // coefficients of the continued fraction
+  a[0] = ys[0];
+#pragma GCC unroll 3
+  for (int n = 1; n < 4; ++n) {
+    // Inverse differences of point n against the points before it.
+    float phi = ys[n];
+#pragma GCC unroll 3
+    for (int j = 0; j < n; ++j) {
+      const float d = phi - a[j];
+      if (vanishes(d, phi)) return false;
+      phi = (x[n] - x[j]) / d;
+    }
+    a[n] = phi;
+    if (add(a[n], x[n - 1])) {
+      y = est;
+      flag = 0;
+      return true;
+    }
   }
-  phi = ys[2];
-  d = phi - a0;
-  if (vanishes(d, phi)) return false;
-  phi = (x[2] - x[0]) / d;
-  d = phi - a1;
-  if (vanishes(d, phi)) return false;
-  const float a2 = (x[2] - x[1]) / d;
-  if (add(a2, x[1])) {
-    y = est;
-    return true;
-  }
-  phi = ys[3];
-  d = phi - a0;
-  if (vanishes(d, phi)) return false;
-  phi = (x[3] - x[0]) / d;
-  d = phi - a1;
-  if (vanishes(d, phi)) return false;
-  phi = (x[3] - x[1]) / d;
-  d = phi - a2;
-  if (vanishes(d, phi)) return false;
-  const float a3 = (x[3] - x[2]) / d;
-  if (!add(a3, x[2])) flag = 1;
   y = est;
+  flag = 1;
   return true;
 }
 
