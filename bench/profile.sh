@@ -4,7 +4,8 @@
 # bench/histories.cpp: 100, 150 and 200 MeV protons and 290 MeV/u carbon ions
 # in water with the default cards and a 1-mm depth-dose mesh. Only the
 # histories are counted (everything below gentre), not the set-up or the
-# saves.
+# saves; the count per history is the marginal one, from HISTORIES and twice
+# as many (the first history also clears the whole particle tree).
 #
 #   bench/profile.sh [-n HISTORIES] [-t TOP] [-b BEAMS] PROGRAM [OTHER_PROGRAM]
 #
@@ -46,17 +47,25 @@ beam_cards() {
   esac
 }
 
-# Instructions counted under gentre for n histories; the callgrind file is
+# Instructions counted under gentre for $4 histories; the callgrind file is
 # left in $work/$2.out.
 count() {
-  local bin=$1 tag=$2 beam=$3
+  local bin=$1 tag=$2 beam=$3 histories=$4
   local dir=$work/$tag
   rm -rf "$dir"
   cp -r "$here/water" "$dir"
   beam_cards "$beam" >"$dir/beam.dat"
   valgrind --tool=callgrind --callgrind-out-file="$work/$tag.out" --toggle-collect='kv::gentre*' \
-    "$bin" -s -n "$n" "$dir/" >/dev/null 2>"$work/$tag.err"
+    "$bin" -s -n "$histories" "$dir/" >/dev/null 2>"$work/$tag.err"
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/$tag.err"
+}
+
+# Marginal instructions per history: the difference of n and 2n histories.
+marginal() {
+  local short long
+  short=$(count "$1" "$2-short" "$3" "$n")
+  long=$(count "$1" "$2" "$3" $((2 * n)))
+  echo "($long - $short) / $n" | bc -l
 }
 
 # The share and the function name of a line of callgrind_annotate.
@@ -66,14 +75,14 @@ function name() { s = $0; sub(/^ *[0-9,]+ +\([^)]*\) +/, "", s); sub(/ \[[^]]*\]
 '
 
 for beam in $beams; do
-  ir=$(count "$prog" new "$beam")
-  printf '%s: %d histories, %.0f instructions per history' "$beam" "$n" "$(echo "$ir / $n" | bc -l)"
+  ir=$(marginal "$prog" new "$beam")
+  printf '%s: %.0f instructions per history' "$beam" "$ir"
   if [ -n "$other" ]; then
-    ir0=$(count "$other" old "$beam")
-    printf ' (other program %.0f, ratio %.3f)' "$(echo "$ir0 / $n" | bc -l)" "$(echo "$ir / $ir0" | bc -l)"
+    ir0=$(marginal "$other" old "$beam")
+    printf ' (other program %.0f, ratio %.3f)' "$ir0" "$(echo "$ir / $ir0" | bc -l)"
   fi
   printf '\n'
-  echo "  the top $top functions by their own instructions:"
+  echo "  the top $top functions by their own instructions ($((2 * n)) histories):"
   callgrind_annotate "$work/new.out" 2>/dev/null |
     awk -v top="$top" "$names"'/file:function/ {on = 1; next} on && /^ *[0-9,]+ \(/ && k < top {
       printf "    %7s  %s\n", pct(), name(); ++k }'
