@@ -39,8 +39,8 @@ struct Jac {
   // 1 / width of the mesh bins along each axis, and the width it was formed
   // from (a geometry's widths may be set after its lists).
   double inv_width[3] = {0, 0, 0};
-  double inv_width_of[3] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::quiet_NaN()};
+  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  double inv_width_of[3] = {kNone, kNone, kNone};
 };
 
 struct Geo {

@@ -124,7 +124,8 @@ int kv_score_step(const double& a1, const double& a2, const double& a3, const do
 
 int kv_score_steps(const int& n, const double* a) {
   if (score_recorder.active || runopts.legacydet || scr_particle.Z == 0) {
-    for (const double* q = a; q < a + 8L * n; q += 8) kv_score_step(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+    for (const double* q = a; q < a + 8L * n; q += 8)
+      kv_score_step(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
     return 1;
   }
   // The directions first: they do not depend on one another, so their long

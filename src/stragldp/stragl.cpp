@@ -115,7 +115,8 @@ class Quint {
     const double y1 = ry_[i - 1], y2 = ry_[i], y3 = ry_[i + 1];
     if (den_) {
       const double* q = den_[i - 1];
-      return y1 * (x - x2) * (x - x3) / q[0] + y2 * (x - x1) * (x - x3) / q[1] + y3 * (x - x1) * (x - x2) / q[2];
+      return y1 * (x - x2) * (x - x3) / q[0] + y2 * (x - x1) * (x - x3) / q[1] +
+             y3 * (x - x1) * (x - x2) / q[2];
     }
     return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
            y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
