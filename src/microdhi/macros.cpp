@@ -41,9 +41,19 @@ void print_ion_table(std::string_view title, const std::vector<float>& v, int j0
   }
 }
 
+// The ion whose cross sections slot 15 holds; not valid after calmhi_forget.
+struct HiXsKey {
+  bool valid = false;
+  float a = 0.f, z = 0.f;
+};
+HiXsKey hixs_key;
+
 }  // namespace
 
+void calmhi_forget() { hixs_key.valid = false; }
+
 void calmac(const int& iprint) {
+  calmhi_forget();
   for (int jpart = kNeutron; jpart <= kAlpha; ++jpart) {
     const int k = lpart(jpart);
     if (k < 0) continue;
@@ -70,6 +80,9 @@ void calmac(const int& iprint) {
 void calmhi(const int& iprint) {
   const int k = lpart(kHeavyIon);
   const int nmed = medcom.NUMMED;
+  // Every flight of a heavy ion asks for its slot: the same ion finds it
+  // built.
+  if (iprint <= 0 && hixs_key.valid && hixs_key.a == APROJ && hixs_key.z == ZPROJ) return;
   std::vector<float> inel(iprint > 0 ? static_cast<std::size_t>(kNEnet * nmed) : 0);
   for (int m = 1; m <= nmed; ++m)
     for (int j = 1; j <= kNEnet; ++j) {
@@ -78,6 +91,7 @@ void calmhi(const int& iprint) {
       sigtab.sigmac(j, k, m) = tot;
       if (iprint > 0) inel[(j - 1) * nmed + (m - 1)] = si;
     }
+  hixs_key = {true, APROJ, ZPROJ};
   if (iprint <= 0) return;
   std::vector<float> tot(static_cast<std::size_t>(kNEnet * nmed));
   for (int j = 1; j <= kNEnet; ++j)

@@ -77,7 +77,10 @@ void serch3dp(const double& x, const double* are, const int& na, const int& nb, 
   searchdp(x, are + (static_cast<long>(k - 1) * nb + (j - 1)) * na, na, ilo, ihi);
 }
 
-void ropthi_forget() { hislot_key.valid = false; }
+void ropthi_forget() {
+  hislot_key.valid = false;
+  calmhi_forget();
+}
 
 void stp_build(int jpart, double a, int m, double* ran, double* opt, double* stp) {
   const auto& tr = stptab.tr;

@@ -1,5 +1,7 @@
 #include "random/ranshi.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -51,21 +53,51 @@ void ranout(RanSave& area) { std::memcpy(area.data(), ranbuf.data(), sizeof(std:
 void ranin(const RanSave& area) { std::memcpy(ranbuf.data(), area.data(), sizeof(std::uint32_t) * 514); }
 
 void ran_record() {
-  ranundo.on = true;
-  ranundo.full = false;
-  ranundo.n = 0;
+  RanUndo& u = ranundo;
+  u.on = true;
+  u.full = false;
+  u.n = 0;
+  u.nblock = 0;
+  u.ncopy = 0;
+  ran_mark();
 }
 
-void ran_undo_to(int pos, std::uint32_t red) {
+void ran_mark() {
+  RanUndo& u = ranundo;
+  if (!u.on || u.ncopy == RanUndo::kCopies) return;
+  RanUndo::Copy& c = u.copy[u.ncopy++];
+  c.n = u.n;
+  c.nblock = u.nblock;
+  std::memcpy(c.state.data(), ranbuf.data(), sizeof(std::uint32_t) * 514);
+}
+
+void ran_undo_to(int pos, std::uint32_t) {
   RanUndo& u = ranundo;
   u.on = false;
-  if (pos >= u.n) return;
+  if (pos >= u.n || u.ncopy == 0) return;
+  // The last copy taken before draw pos, run on by the draws in between.
+  int k = u.ncopy - 1;
+  while (k > 0 && u.copy[k].n > pos) --k;
+  const RanUndo::Copy& c = u.copy[k];
+  std::memcpy(ranbuf.data(), c.state.data(), sizeof(std::uint32_t) * 514);
   std::uint32_t* w = ranbuf.data();
-  for (int k = u.n - 1; k >= pos; --k) w[u.idx[k]] = u.old[k];
-  // Before draw pos the angle pointed at the word it read, and the red ball
-  // held the word read by the draw before it.
-  w[kAngle - 1] = static_cast<std::uint32_t>(u.idx[pos]) + 1u;
-  w[kRedBall - 1] = pos > 0 ? u.old[pos - 1] : red;
+  std::uint32_t a = w[kAngle - 1];
+  std::uint32_t r = w[kRedBall - 1];
+  int at = c.n, b = c.nblock;
+  while (at < pos) {
+    if (b < u.nblock && u.block[b].pos == at) {
+      // A call of several draws: its counter runs from 1.
+      const int len = std::min(u.block[b].len, pos - at);
+      for (int i = 1; i <= len; ++i) ranshi_detail::step(w, a, r, static_cast<std::uint32_t>(i));
+      at += len;
+      ++b;
+    } else {
+      const int until = b < u.nblock ? std::min(u.block[b].pos, pos) : pos;
+      for (; at < until; ++at) ranshi_detail::step(w, a, r, 1);
+    }
+  }
+  w[kAngle - 1] = a;
+  w[kRedBall - 1] = r;
   u.n = pos;
 }
 

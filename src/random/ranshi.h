@@ -39,42 +39,54 @@ inline int ixseed = 0;
 // A copy of the whole state.
 using RanSave = std::array<std::uint32_t, 514>;
 
-// A record of the draws since it was switched on: each step of the
-// recurrence notes the buffer word it replaces, so that the state can be
-// turned back to the one before any recorded draw (ran_undo_to). A walk that
-// is repeated with the same random numbers uses it to put the generator
-// where the repetition would have left it. When full it stops recording and
-// says so.
+// A record of the draws since it was switched on, so that the state can be
+// turned back to the one before any recorded draw (ran_undo_to): copies of
+// the whole state taken now and then (ran_mark), the count of draws and
+// where the calls of more than one draw began. The state before draw k is
+// the copy taken last before it, run on by the draws in between as they
+// were called. A walk that is repeated with the same random numbers uses it
+// to put the generator where the repetition would have left it. When full it
+// stops recording and says so.
 struct RanUndo {
-  static constexpr int kCap = 1 << 15;
+  static constexpr int kCap = 1 << 15;    // draws
+  static constexpr int kBlocks = 1 << 12;  // calls of more than one draw
+  static constexpr int kCopies = 64;       // copies of the state
   bool on = false;
   bool full = false;
   int n = 0;  // draws recorded
-  std::uint16_t idx[kCap];
-  std::uint32_t old[kCap];
+  struct Block {
+    int pos, len;  // draws before the call, and its draws
+  };
+  int nblock = 0;
+  Block block[kBlocks];
+  struct Copy {
+    int n, nblock;  // draws and block calls recorded when it was taken
+    std::array<std::uint32_t, 514> state;
+  };
+  int ncopy = 0;
+  Copy copy[kCopies];
 };
 inline RanUndo ranundo;
 
 namespace ranshi_detail {
 [[noreturn]] void bad_angle(std::uint32_t angle);
 
-inline void note(std::uint32_t a, std::uint32_t c) {
-  RanUndo& u = ranundo;
-  if (u.n == RanUndo::kCap) {
+// Counts len recorded draws of one call (a block call when len > 1); false
+// when the record is full.
+inline bool note(RanUndo& u, int len) {
+  if (u.n + len > RanUndo::kCap || (len > 1 && u.nblock == RanUndo::kBlocks)) {
     u.full = true;
     u.on = false;
-    return;
+    return false;
   }
-  u.idx[u.n] = static_cast<std::uint16_t>(a - 1);
-  u.old[u.n] = c;
-  ++u.n;
+  if (len > 1) u.block[u.nblock++] = {u.n, len};
+  u.n += len;
+  return true;
 }
 
 // One step of the recurrence with draw counter i of the current call.
 inline std::uint32_t step(std::uint32_t* w, std::uint32_t& a, std::uint32_t& r, std::uint32_t i) {
   const std::uint32_t c = w[a - 1];
-  if (ranundo.on) [[unlikely]]
-    note(a, c);
   w[a - 1] = std::rotl(c, 17) ^ r;
   a = ((c + i) & 511u) + 1u;
   r = c;
@@ -101,6 +113,8 @@ inline void run(int n, Out out) {
   std::uint32_t a = w[kAngle - 1];
   std::uint32_t r = w[kRedBall - 1];
   check_angle(a);
+  if (ranundo.on) [[unlikely]]
+    note(ranundo, n);
   for (int i = 1; i <= n; ++i) out(i, step(w, a, r, static_cast<std::uint32_t>(i)));
   w[kAngle - 1] = a;
   w[kRedBall - 1] = r;
@@ -121,11 +135,56 @@ inline float grn(const int&) {
   std::uint32_t a = w[kAngle - 1];
   std::uint32_t r = w[kRedBall - 1];
   ranshi_detail::check_angle(a);
+  if (ranundo.on) [[unlikely]]
+    ranshi_detail::note(ranundo, 1);
   const std::uint32_t c = ranshi_detail::step(w, a, r, 1);
   w[kAngle - 1] = a;
   w[kRedBall - 1] = r;
   return ranshi_detail::to_uniform(c);
 }
+
+// A run of single draws within one routine, with the generator's angle and
+// red ball (and the count of a record of draws) held in registers between
+// them: the same numbers, and the same state and record when the run ends,
+// as that many calls of grn. Nothing else may draw while a run is open.
+class GrnRun {
+ public:
+  GrnRun() : w_(ranbuf.data()), a_(w_[kAngle - 1]), r_(w_[kRedBall - 1]), on_(ranundo.on) {
+    ranshi_detail::check_angle(a_);
+  }
+  ~GrnRun() {
+    w_[kAngle - 1] = a_;
+    w_[kRedBall - 1] = r_;
+    if (on_) count();
+  }
+  GrnRun(const GrnRun&) = delete;
+  GrnRun& operator=(const GrnRun&) = delete;
+  // One uniform number in [1e-10, 1], as grn.
+  float operator()() {
+    const std::uint32_t c = w_[a_ - 1];
+    w_[a_ - 1] = std::rotl(c, 17) ^ r_;
+    a_ = ((c + 1u) & 511u) + 1u;
+    r_ = c;
+    ++drawn_;
+    return ranshi_detail::to_uniform(c);
+  }
+
+ private:
+  // The run's draws into the record, each a call of one draw.
+  void count() {
+    RanUndo& u = ranundo;
+    if (u.n + drawn_ > RanUndo::kCap) {
+      u.full = true;
+      u.on = false;
+    } else {
+      u.n += drawn_;
+    }
+  }
+  std::uint32_t* w_;
+  std::uint32_t a_, r_;
+  int drawn_ = 0;
+  bool on_;
+};
 
 // ranshi with its arguments in the other order.
 inline void ran(float* v, const int& n) { ranshi(n, v); }
@@ -139,11 +198,16 @@ void init_ran(const int& seed);
 void ranout(RanSave& area);
 void ranin(const RanSave& area);
 
-// Starts a record of draws (ranundo) from the current state.
+// Starts a record of draws (ranundo) from the current state, with a copy of
+// it.
 void ran_record();
+// Adds a copy of the current state to the record (when one is on and has
+// room), so that turning back to a later draw has fewer draws to repeat.
+void ran_mark();
 // Turns the state back to the one before recorded draw pos (0-based; pos
 // equal to the count recorded changes nothing) and stops recording. red is
-// the RED BALL word of the state the record started from.
+// the RED BALL word of the state the record started from (the record keeps
+// that state itself).
 void ran_undo_to(int pos, std::uint32_t red);
 
 // Writes the state as text lines.

@@ -3,6 +3,7 @@
 // detector format.
 #include "scoring/score_hooks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "control/cmdline.h"
@@ -64,6 +65,46 @@ int kv_score_prep(const int& medium, const double& x, const double& y, const dou
   return 1;
 }
 
+namespace {
+
+// The keyword-format step from its energies, length and advance; for a
+// charged particle with the direction (u, v, w) its displacement gives.
+void format_step(const double& a1, const double& a2, const double& a3, const double& a4,
+                 const double& a5, bool charged, double u, double v, double w) {
+  ScrStep& s = scr_step;
+  s.E0 = a1 * a3;
+  s.dE = a1 * a2;
+  s.E1 = s.E0 - s.dE;
+  s.length = a4;
+  if (charged) {
+    s.x0 = s.x1;
+    s.y0 = s.y1;
+    s.z0 = s.z1;
+    s.u = u;
+    s.v = v;
+    s.w = w;
+  }
+  s.x1 = scr_xs + a5 * s.u;
+  s.y1 = scr_ys + a5 * s.v;
+  s.z1 = scr_zs + a5 * s.w;
+  if (ws) {
+    const ScrStep step = s;
+    const ScrParticle part = scr_particle;
+    score_geo_step(step, part, *ws);
+  }
+}
+
+// The direction of a charged step: its displacement from the start of the
+// run turned from the flight frame into the laboratory frame.
+void step_direction(const double& a6, const double& a7, const double& a8, double& u, double& v,
+                    double& w) {
+  double fd[3];
+  score_env.flight_dir(fd);
+  dir_deflect(a6, a7, a8, fd[0], fd[1], fd[2], u, v, w);
+}
+
+}  // namespace
+
 int kv_score_step(const double& a1, const double& a2, const double& a3, const double& a4,
                   const double& a5, const double& a6, const double& a7, const double& a8) {
   if (score_recorder.active) {
@@ -74,26 +115,33 @@ int kv_score_step(const double& a1, const double& a2, const double& a3, const do
     scoreline(a1, a2, a3, a4, a5, a6, a7, a8);
     return 1;
   }
-  ScrStep& s = scr_step;
-  s.E0 = a1 * a3;
-  s.dE = a1 * a2;
-  s.E1 = s.E0 - s.dE;
-  s.length = a4;
-  if (scr_particle.Z != 0) {
-    s.x0 = s.x1;
-    s.y0 = s.y1;
-    s.z0 = s.z1;
-    double fd[3];
-    score_env.flight_dir(fd);
-    dir_deflect(a6, a7, a8, fd[0], fd[1], fd[2], s.u, s.v, s.w);
+  const bool charged = scr_particle.Z != 0;
+  double u = 0, v = 0, w = 0;
+  if (charged) step_direction(a6, a7, a8, u, v, w);
+  format_step(a1, a2, a3, a4, a5, charged, u, v, w);
+  return 1;
+}
+
+int kv_score_steps(const int& n, const double* a) {
+  if (score_recorder.active || runopts.legacydet || scr_particle.Z == 0) {
+    for (const double* q = a; q < a + 8L * n; q += 8)
+      kv_score_step(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+    return 1;
   }
-  s.x1 = scr_xs + a5 * s.u;
-  s.y1 = scr_ys + a5 * s.v;
-  s.z1 = scr_zs + a5 * s.w;
-  if (ws) {
-    const ScrStep step = s;
-    const ScrParticle part = scr_particle;
-    score_geo_step(step, part, *ws);
+  // The directions first: they do not depend on one another, so their long
+  // chains of roots and divisions overlap.
+  constexpr int kChunk = 64;
+  double d[kChunk][3];
+  for (int k0 = 0; k0 < n; k0 += kChunk) {
+    const int m = std::min(kChunk, n - k0);
+    for (int k = 0; k < m; ++k) {
+      const double* q = a + 8L * (k0 + k);
+      step_direction(q[5], q[6], q[7], d[k][0], d[k][1], d[k][2]);
+    }
+    for (int k = 0; k < m; ++k) {
+      const double* q = a + 8L * (k0 + k);
+      format_step(q[0], q[1], q[2], q[3], q[4], true, d[k][0], d[k][1], d[k][2]);
+    }
   }
   return 1;
 }

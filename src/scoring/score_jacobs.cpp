@@ -82,12 +82,16 @@ namespace {
 // A step that starts and ends in the same bin, farther from its faces than
 // the walk below nudges its start point (1e-9 cm) and than rounding can
 // reach, is one hit of the whole step: the walk would find just that.
-bool one_bin(const Geo& g, const double (&st)[3], const double (&en)[3], std::uint64_t& bin) {
+bool one_bin(const Geo& g, Jac& j, const double (&st)[3], const double (&en)[3], std::uint64_t& bin) {
   std::int64_t ib[3];
   for (int k = 0; k < 3; ++k) {
     // Positions in bins; the margin leaves room for the rounding of the
     // reciprocal too.
-    const double iw = 1.0 / g.width[k];
+    if (!(j.inv_width_of[k] == g.width[k])) {
+      j.inv_width[k] = 1.0 / g.width[k];
+      j.inv_width_of[k] = g.width[k];
+    }
+    const double iw = j.inv_width[k];
     const double fs = (st[k] - g.lower[k]) * iw;
     const double fe = (en[k] - g.lower[k]) * iw;
     if (!(fs >= 0 && fs < g.nbins[k])) return false;
@@ -109,7 +113,7 @@ int kv_jacobs_msh(Geo& g, const ScrStep& s) {
   const double st[3] = {s.x0, s.y0, s.z0};
   const double en[3] = {s.x1, s.y1, s.z1};
   std::uint64_t b;
-  if (j.capacity >= 1 && one_bin(g, st, en, b)) {
+  if (j.capacity >= 1 && one_bin(g, j, st, en, b)) {
     j.bins[0] = b;
     j.frac[0] = 1.0;
     j.nhit = 1;

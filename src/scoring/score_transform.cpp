@@ -73,12 +73,18 @@ void geo_transform(const ScrPoint& in, ScrPoint& out, const Geo& g) {
   out.w = m[8] * d[0] + m[9] * d[1] + m[10] * d[2];
 }
 
-int vec_dircos(double x, double y, double z, double& len, double& ct, double& sp, double& cp) {
+namespace {
+
+// vec_dircos that also gives the sine of the polar angle, sqrt(1 - ct^2) of
+// the ct it returns (1 for a null vector, 0 along the z axis).
+[[gnu::always_inline]] inline int dircos_sine(double x, double y, double z, double& len, double& ct,
+                                              double& sp, double& cp, double& st) {
   len = std::sqrt(x * x + y * y + z * z);
   if (len == 0) {
     ct = 0;
     sp = 0;
     cp = 1;
+    st = 1;
     return 0;
   }
   ct = z / len;
@@ -87,20 +93,19 @@ int vec_dircos(double x, double y, double z, double& len, double& ct, double& sp
     ct = ct < 0 ? -1.0 : 1.0;
     sp = 0;
     cp = 1;
+    st = 0;
     return 1;
   }
-  const double st = std::sqrt(s2);
+  st = std::sqrt(s2);
   sp = y / (len * st);
   cp = x / (len * st);
   return 2;
 }
 
-namespace {
-
-// dir_rotate with the sine s1 of the first polar angle given.
-int rotate(double ct1, double s1, double sp1, double cp1, double ct2, double sp2, double cp2,
-           double& ct, double& sp, double& cp, double& st) {
-  const double s2 = std::sqrt(1 - ct2 * ct2);
+// dir_rotate with the sines s1 and s2 of both polar angles given.
+[[gnu::always_inline]] inline int rotate(double ct1, double s1, double sp1, double cp1, double ct2,
+                                         double s2, double sp2, double cp2, double& ct, double& sp,
+                                         double& cp, double& st) {
   ct = ct1 * ct2 - s2 * cp2 * s1;
   const double q = 1 - ct * ct;
   if (q <= 0) {
@@ -118,9 +123,15 @@ int rotate(double ct1, double s1, double sp1, double cp1, double ct2, double sp2
 
 }  // namespace
 
+int vec_dircos(double x, double y, double z, double& len, double& ct, double& sp, double& cp) {
+  double st;
+  return dircos_sine(x, y, z, len, ct, sp, cp, st);
+}
+
 int dir_rotate(double ct1, double sp1, double cp1, double ct2, double sp2, double cp2, double& ct,
                double& sp, double& cp, double& st) {
-  return rotate(ct1, std::sqrt(1 - ct1 * ct1), sp1, cp1, ct2, sp2, cp2, ct, sp, cp, st);
+  return rotate(ct1, std::sqrt(1 - ct1 * ct1), sp1, cp1, ct2, std::sqrt(1 - ct2 * ct2), sp2, cp2, ct,
+                sp, cp, st);
 }
 
 void dir_deflect(double a, double b, double c, double dx, double dy, double dz, double& u,
@@ -146,10 +157,11 @@ void dir_deflect(double a, double b, double c, double dx, double dy, double dz, 
     b /= l2;
     c /= l2;
   }
-  double ct2, sp2, cp2;
-  vec_dircos(a, b, c, l2, ct2, sp2, cp2);
+  // The unit vector's polar sine is the one the rotation forms again.
+  double ct2, sp2, cp2, s2;
+  dircos_sine(a, b, c, l2, ct2, sp2, cp2, s2);
   double ct, sp, cp, st;
-  rotate(ct1, s1, sp1, cp1, ct2, sp2, cp2, ct, sp, cp, st);
+  rotate(ct1, s1, sp1, cp1, ct2, s2, sp2, cp2, ct, sp, cp, st);
   u = st * cp;
   v = st * sp;
   w = ct;

@@ -67,6 +67,29 @@ Rows make_rows() {
 }
 const Rows kRows = make_rows();
 
+// Where the cumulative distribution F0 + F1/B + F2/B^2 rises from grid point
+// to grid point: for B in [bmin, bmax] the smallest step of the exact sums is
+// 1.05e-5, far above the rounding of the single-precision sums (below 4e-7).
+// guess[b] is the first point at or above (b + 1/2)/kBuckets at B = 12, a
+// start for the search.
+struct Rising {
+  static constexpr int kBuckets = 256;
+  float bmin = 2.0f, bmax = 100.0f;
+  int guess[kBuckets + 1];
+};
+Rising make_rising() {
+  Rising r;
+  const float rb = 1.0f / 12.0f;
+  for (int b = 0; b <= Rising::kBuckets; ++b) {
+    const float u = (static_cast<float>(b) + 0.5f) / Rising::kBuckets;
+    int k = 1;
+    while (k < 39 && kRows.f0[k] + kRows.f1[k] * rb + kRows.f2[k] * rb * rb < u) ++k;
+    r.guess[b] = k;
+  }
+  return r;
+}
+const Rising kRising = make_rising();
+
 }  // namespace
 
 void initmol(const int& med) {
@@ -101,6 +124,54 @@ void initmol(const int& med) {
 
 namespace {
 
+// gmol4 when nothing exceptional happens: no inverse difference vanishes, so
+// the four points are taken in their order. The same operations in the same
+// order as gmol4; false when an exceptional case turns up (then gmol4 itself
+// is to be called).
+bool gmol4_plain(float& y, float u, const float (&ys)[4], const float (&x)[4], float tol, int& flag) {
+  constexpr float kBig = 1e36f;
+  auto vanishes = [](float d, float phi) { return std::fabs(d) <= 1e-6f * std::fabs(phi); };
+  // Adds the point with coefficient an at abscissa xp of the previous one;
+  // true when the estimate settles.
+  float p0 = 1.0f, q0 = 0.0f, p1 = ys[0], q1 = 1.0f;
+  float est = ys[0];
+  auto add = [&](float an, float xp) {
+    const float w = u - xp;
+    const float p2 = an * p1 + w * p0;
+    const float q2 = an * q1 + w * q0;
+    p0 = p1;
+    q0 = q1;
+    p1 = p2;
+    q1 = q2;
+    const float next = q1 != 0.0f ? p1 / q1 : kBig;
+    const bool settled = std::fabs(next - est) <= tol;
+    est = next;
+    return settled;
+  };
+  float a[4];  // coefficients of the continued fraction
+  a[0] = ys[0];
+#pragma GCC unroll 3
+  for (int n = 1; n < 4; ++n) {
+    // Inverse differences of point n against the points before it.
+    float phi = ys[n];
+#pragma GCC unroll 3
+    for (int j = 0; j < n; ++j) {
+      const float d = phi - a[j];
+      if (vanishes(d, phi)) return false;
+      phi = (x[n] - x[j]) / d;
+    }
+    a[n] = phi;
+    if (add(a[n], x[n - 1])) {
+      y = est;
+      flag = 0;
+      return true;
+    }
+  }
+  y = est;
+  flag = 1;
+  return true;
+}
+
 // The sampling of gmolie; without `out` only cos theta is formed (the
 // azimuth is drawn all the same).
 float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 3>* out) {
@@ -121,31 +192,50 @@ float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 
   const float chic = static_cast<float>(molpar.chcfac * std::sqrt(molpar.z2ds) / (beta2 * molpar.W));
   const float rb = 1.0f / bb;
 
-  // Cumulative distribution at the grid points.
+  // Cumulative distribution at grid point k.
+  auto cum = [&](int k) { return kRows.f0[k] + kRows.f1[k] * rb + kRows.f2[k] * rb * rb; };
+  // For B in [2, 100] it rises from point to point (kRising), so the first
+  // point at or above r1 is found from a guess by the points around it;
+  // otherwise the whole table is formed and searched from the start.
+  const bool rising = bb >= kRising.bmin && bb <= kRising.bmax;
   float f[40];
-  for (int k = 0; k < 40; ++k) f[k] = kRows.f0[k] + kRows.f1[k] * rb + kRows.f2[k] * rb * rb;
+  if (!rising)
+    for (int k = 0; k < 40; ++k) f[k] = cum(k);
 
   for (;;) {
     float r[3];
     ran(r, 3);
     int k = 1;
-    while (k <= 38 && f[k] < r[1]) ++k;
+    if (rising) {
+      k = kRising.guess[static_cast<int>(r[1] * kRising.kBuckets)];
+      if (cum(k) < r[1]) {
+        do ++k;
+        while (k <= 39 && cum(k) < r[1]);
+      } else {
+        while (k > 1 && cum(k - 1) >= r[1]) --k;
+      }
+      // 39: only the last point is at or above r1; 40: none is.
+    } else {
+      while (k <= 38 && f[k] < r[1]) ++k;
+      if (k == 39 && !(r[1] <= f[39])) k = 40;
+    }
     int j0;
     if (k <= 38) {
       j0 = k < 2 ? 0 : k - 2;
-    } else if (r[1] <= f[39]) {
+    } else if (k == 39) {
       j0 = 36;
     } else {
       continue;
     }
     float xs[4], ys[4];
     for (int i = 0; i < 4; ++i) {
-      xs[i] = f[j0 + i];
+      xs[i] = rising ? cum(j0 + i) : f[j0 + i];
       ys[i] = kRows.angle[j0 + i] * kRows.angle[j0 + i];
     }
     float th2;
     int flag;
-    gmol4(th2, r[1], ys, xs, 0.02f * ys[2], flag);
+    const float tol = 0.02f * ys[2];
+    if (!gmol4_plain(th2, r[1], ys, xs, tol, flag)) gmol4(th2, r[1], ys, xs, tol, flag);
     const float theta = std::sqrt(th2 * bb) * chic;
     // Also refuses a negative interpolated square (theta NaN).
     if (!(theta <= kPi)) continue;
@@ -168,8 +258,11 @@ void moliere(const double& e, const double& ds, double& ct) {
   m.W = strpar.M + tt;
   const double beta2 = tt * (2.0 * strpar.M + tt) / (m.W * m.W);
   const double g = m.gfac / beta2;
+  // initmol has filled (and bounds-checked) elements 1..nel.
+  const double* zm = &m.zmol(1);
+  const double* z = &m.ac(1);
   double s3 = 0;
-  for (int j = 1; j <= m.nel; ++j) s3 += m.zmol(j) * std::log(1.0 + g * m.ac(j) * m.ac(j));
+  for (int j = 0; j < m.nel; ++j) s3 += zm[j] * std::log(1.0 + g * z[j] * z[j]);
   const double omega = m.omfac * std::exp((m.s2 - s3) / m.s1) * m.z2 * ds / beta2;
   m.z2ds = m.z2 * ds;
   ct = sample_angle(omega, beta2, nullptr);

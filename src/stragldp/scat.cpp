@@ -14,13 +14,35 @@ namespace kv {
 namespace {
 
 // A point of the upper unit half-disc, drawn uniformly: x in [-1, 1], y in
-// (0, 1]; its doubled angle is a uniform azimuth.
-void half_disc(double& x, double& y, double& r2) {
+// (0, 1]; its doubled angle is a uniform azimuth. These draws are inlined
+// into their callers, so that the run's generator words stay in registers.
+[[gnu::always_inline]] inline void half_disc(GrnRun& rn, double& x, double& y, double& r2) {
   do {
-    x = 2.0 * grn(ixseed) - 1.0;
-    y = grn(ixseed);
+    x = 2.0 * rn() - 1.0;
+    y = rn();
     r2 = x * x + y * y;
   } while (r2 > 1.0);
+}
+
+[[gnu::always_inline]] inline void norgen(GrnRun& rn, double& g1, double& g2) {
+  double x, y, r2;
+  half_disc(rn, x, y, r2);
+  const double c = (x * x - y * y) / r2;
+  const double s = 2.0 * x * y / r2;
+  double u;
+  do {
+    u = rn();
+  } while (!(u > 0.0 && u < 1.0));
+  const double r = std::sqrt(-2.0 * std::log(u));
+  g1 = r * c;
+  g2 = r * s;
+}
+
+[[gnu::always_inline]] inline void azigen(GrnRun& rn, double& s, double& c) {
+  double x, y, r2;
+  half_disc(rn, x, y, r2);
+  s = 2.0 * x * y / r2;
+  c = (x * x - y * y) / r2;
 }
 
 // Draws of a straggled energy before the mean loss is taken instead: a loss
@@ -30,7 +52,7 @@ constexpr int kMaxLossDraws = 1000;
 
 // E' from the mean loss and a Gaussian of width sigma (MeV, whole particle),
 // drawn until it falls inside (0, e).
-double gauss_loss(double a, double e, double de, double sigma) {
+[[gnu::always_inline]] inline double gauss_loss(GrnRun& rn, double a, double e, double de, double sigma) {
   const double mean = a * (e - de);
   // Without width nothing fluctuates: the mean is the answer.
   if (!(sigma > 0.0)) return mean / a;
@@ -39,33 +61,39 @@ double gauss_loss(double a, double e, double de, double sigma) {
   do {
     if (++draws > kMaxLossDraws) return e - de;
     double g, g2;
-    norgen(g, g2);
+    norgen(rn, g, g2);
     ep = (mean + sigma * g) / a;
   } while (!(ep > 0.0 && ep < e));
   return ep;
 }
 
+// acos of Moliere's cos theta. That comes in single precision, and near 1
+// the single-precision numbers are 1 - k 2^-24: their arc cosines are kept
+// by k as they are first needed (0 marks a value not yet formed; only k = 0
+// has the arc cosine 0). Any other argument goes to acos itself.
+double acos_of_cos(double c) {
+  constexpr int kN = 1 << 16;
+  static double known[kN];
+  const double k = (1.0 - c) * 16777216.0;
+  if (!(k >= 1.0 && k < kN)) return std::acos(c);
+  const int i = static_cast<int>(k);
+  // An integer k means c = 1 - k 2^-24 exactly (1 - c is exact for c >= 0.5).
+  if (i != k) return std::acos(c);
+  double& a = known[i];
+  if (a == 0.0) a = std::acos(c);
+  return a;
+}
+
 }  // namespace
 
 void norgen(double& g1, double& g2) {
-  double x, y, r2;
-  half_disc(x, y, r2);
-  const double c = (x * x - y * y) / r2;
-  const double s = 2.0 * x * y / r2;
-  double u;
-  do {
-    u = grn(ixseed);
-  } while (!(u > 0.0 && u < 1.0));
-  const double r = std::sqrt(-2.0 * std::log(u));
-  g1 = r * c;
-  g2 = r * s;
+  GrnRun rn;
+  norgen(rn, g1, g2);
 }
 
 void azigen(double& s, double& c) {
-  double x, y, r2;
-  half_disc(x, y, r2);
-  s = 2.0 * x * y / r2;
-  c = (x * x - y * y) / r2;
+  GrnRun rn;
+  azigen(rn, s, c);
 }
 
 void scat(const double& e, const double& ds, const double& de, double& ep, double& dx, double& dy,
@@ -89,81 +117,87 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
   const double z2 = p.z * p.z;
   const double zoa = p.zoa;
 
-  // Energy-loss straggling.
-  auto gauss = [&] {
-    const double sigma = std::sqrt(0.3 * zoa * z2 * h * h * (gam2 + 1.0) * m * m * ds);
-    return gauss_loss(a, e, de, sigma);
-  };
-  switch (beamopts.STRAGG) {
-    case 0:
-      ep = e - de;
-      break;
-    case 2: {
-      const double kappa = 0.1536 * zoa * z2 * ds / beta2 / tmax;
-      if (kappa > 10.0) {
-        ep = gauss();
+  // Energy-loss straggling and the normal deviates of the scattering draw
+  // one run of numbers; Moliere's angle draws its own.
+  double g1, g2, g3, g4;
+  {
+    GrnRun rn;
+    bool gauss = beamopts.STRAGG != 0 && beamopts.STRAGG != 2;
+    switch (beamopts.STRAGG) {
+      case 0:
+        ep = e - de;
         break;
-      }
-      const double xi = kappa * tmax;
-      const double beta = std::sqrt(beta2);
-      const double shift = 1.0 + beta2 - 0.577216 + std::log(kappa);
-      for (int draws = 1;; ++draws) {
-        if (draws > kMaxLossDraws) {
-          ep = e - de;
+      case 2: {
+        const double kappa = 0.1536 * zoa * z2 * ds / beta2 / tmax;
+        if (kappa > 10.0) {
+          gauss = true;
           break;
         }
-        const double r = grn(ixseed);
-        double lambda;
-        if (kappa <= static_cast<double>(0.01f)) {
-          lambda = laninv(r);
-        } else {
-          if (r > 0.99999) continue;
-          lambda = vavinv(kappa, beta, r);
+        const double xi = kappa * tmax;
+        const double beta = std::sqrt(beta2);
+        const double shift = 1.0 + beta2 - 0.577216 + std::log(kappa);
+        for (int draws = 1;; ++draws) {
+          if (draws > kMaxLossDraws) {
+            ep = e - de;
+            break;
+          }
+          const double r = rn();
+          double lambda;
+          if (kappa <= static_cast<double>(0.01f)) {
+            lambda = laninv(r);
+          } else {
+            if (r > 0.99999) continue;
+            lambda = vavinv(kappa, beta, r);
+          }
+          ep = (a * (e - de) - xi * (lambda + shift)) / a;
+          if (ep > 0.0 && ep < e) break;
         }
-        ep = (a * (e - de) - xi * (lambda + shift)) / a;
-        if (ep > 0.0 && ep < e) break;
+        break;
       }
-      break;
+      default:
+        break;
     }
-    default:
-      ep = gauss();
-      break;
+    if (gauss) {
+      const double sigma = std::sqrt(0.3 * zoa * z2 * h * h * (gam2 + 1.0) * m * m * ds);
+      ep = gauss_loss(rn, a, e, de, sigma);
+    }
+    if (beamopts.MSCAT == 0) {
+      dx = dy = 0.0;
+      cts = 1.0;
+      sps = 0.0;
+      cps = 1.0;
+      return;
+    }
+    norgen(rn, g1, g2);
+    norgen(rn, g3, g4);
   }
 
   // Multiple scattering, from the start energy.
-  if (beamopts.MSCAT == 0) {
-    dx = dy = 0.0;
-    cts = 1.0;
-    sps = 0.0;
-    cps = 1.0;
-    return;
-  }
   const double t = ds / p.X0;
   const double f = p.f20 * (tau + 1.0) / (tau * (tau + 2.0));
   const double lg = 1.0 + std::log10(t) / 9.0;
   const double theta02 = f * f * z2 * t * lg * lg;
   const double len = ds * std::sqrt(theta02 / 6.0);
-  double g1, g2, g3, g4;
-  norgen(g1, g2);
-  norgen(g3, g4);
   double ax, ay;
-  if (beamopts.MSCAT != 2) {
+  if (beamopts.MSCAT == 2) {
+    // Moliere's angle replaces Highland's (g1 and g3 are drawn all the same).
+    moliere(e, ds, cts);
+    const double theta = acos_of_cos(cts);
+    GrnRun rn;
+    double s, c;
+    azigen(rn, s, c);
+    ax = theta * c;
+    ay = theta * s;
+    azigen(rn, sps, cps);
+  } else {
     const double thetap = std::sqrt(theta02 / 2.0);  // per plane
     ax = g1 * thetap;
     ay = g3 * thetap;
     cts = std::cos(std::sqrt(ax * ax + ay * ay));
-  } else {
-    // Moliere's angle replaces Highland's (g1 and g3 are drawn all the same).
-    moliere(e, ds, cts);
-    const double theta = std::acos(cts);
-    double s, c;
-    azigen(s, c);
-    ax = theta * c;
-    ay = theta * s;
+    azigen(sps, cps);
   }
   dx = (ax * ds + g2 * len) / 2.0;
   dy = (ay * ds + g4 * len) / 2.0;
-  azigen(sps, cps);
 }
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 #include "stragldp/stragl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "common/fio.h"
@@ -43,6 +44,7 @@ struct Trial {
   double tcut = 0;
   int end_pos = 0;  // recorded draws when its full sub-steps ended
   std::vector<SubStep> sub;
+  std::vector<double> steps;  // the scoring arguments (eight each) of those the real walk takes over
 };
 Trial trial;
 
@@ -69,9 +71,13 @@ void prepstr(const int& jpart, const double& t, const int& med) {
   p.f20 = 20.0 / p.M;
   trial.valid = false;
   const double* col = &stptab.ranmac(1, lpartz(jpart), med);
-  for (int i = 1; i <= kNTr; ++i) {
-    p.er(i) = stptab.tr(i);
-    p.ranstr(i) = col[i - 1] / d;
+  for (int i = 1; i <= kNTr; ++i) p.er(i) = stptab.tr(i);
+  // At the nominal density the column is taken as it is (a division by 1
+  // changes nothing).
+  if (d == 1.0) {
+    for (int i = 1; i <= kNTr; ++i) p.ranstr(i) = col[i - 1];
+  } else {
+    for (int i = 1; i <= kNTr; ++i) p.ranstr(i) = col[i - 1] / d;
   }
   initmol(med);
 }
@@ -83,8 +89,11 @@ namespace {
 // sub-step, so the bracket moves by a point or two.
 class Quint {
  public:
-  Quint(const double* rx, const double* ry, int n) : rx_(rx), ry_(ry), n_(n) {}
-  double operator()(double x) {
+  // den, when given, holds the three denominators of each bracket of rx as
+  // the formula below forms them.
+  Quint(const double* rx, const double* ry, int n, const double (*den)[3] = nullptr)
+      : rx_(rx), ry_(ry), den_(den), n_(n) {}
+  [[gnu::always_inline]] double operator()(double x) {
     int i;
     if (x <= rx_[0]) {
       i = 1;
@@ -104,6 +113,11 @@ class Quint {
     }
     const double x1 = rx_[i - 1], x2 = rx_[i], x3 = rx_[i + 1];
     const double y1 = ry_[i - 1], y2 = ry_[i], y3 = ry_[i + 1];
+    if (den_) {
+      const double* q = den_[i - 1];
+      return y1 * (x - x2) * (x - x3) / q[0] + y2 * (x - x1) * (x - x3) / q[1] +
+             y3 * (x - x1) * (x - x2) / q[2];
+    }
     return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
            y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
            y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
@@ -112,9 +126,34 @@ class Quint {
  private:
   const double* rx_;
   const double* ry_;
+  const double (*den_)[3];
   int n_;
   int last_ = 0;
 };
+
+// The denominators of the interpolation in the energy grid, for the grid
+// they were formed from.
+struct GridDen {
+  bool valid = false;
+  double x[kNTr];
+  double den[kNTr - 2][3];
+};
+GridDen grid_den;
+
+const double (*energy_grid_den(const double* er))[3] {
+  GridDen& g = grid_den;
+  if (!g.valid || std::memcmp(g.x, er, sizeof g.x) != 0) {
+    std::memcpy(g.x, er, sizeof g.x);
+    for (int i = 0; i + 2 < kNTr; ++i) {
+      const double x1 = er[i], x2 = er[i + 1], x3 = er[i + 2];
+      g.den[i][0] = (x1 - x2) * (x1 - x3);
+      g.den[i][1] = (x2 - x1) * (x2 - x3);
+      g.den[i][2] = (x3 - x1) * (x3 - x2);
+    }
+    g.valid = true;
+  }
+  return g.den;
+}
 
 void store_end(double tout, int mstate, double x, double y, double z, double ct, double sp,
                double cp) {
@@ -153,7 +192,8 @@ void walk(WalkState w, const double tcut, const double s, const int score, const
   const double demin = beamopts.DEMIN;
   const double ethr = tcut / (1.0 - deltae);
   // Residual range at an energy, and energy at a residual range.
-  Quint range_of(strpar.er.data(), strpar.ranstr.data(), strpar.N);
+  Quint range_of(strpar.er.data(), strpar.ranstr.data(), strpar.N,
+                 strpar.N == kNTr ? energy_grid_den(strpar.er.data()) : nullptr);
   Quint energy_of(strpar.ranstr.data(), strpar.er.data(), strpar.N);
   double e = w.e;
   double ct = w.ct, sp = w.sp, cp = w.cp, st = w.st;
@@ -197,6 +237,9 @@ void walk(WalkState w, const double tcut, const double s, const int score, const
       store_end(ep, 3, x, y, z, ct, sp, cp);
       return;
     }
+    // Every few sub-steps the record keeps a copy of the generator, so that
+    // turning it back to a sub-step repeats few draws.
+    if (record && !trial.sub.empty() && trial.sub.size() % 8 == 0) ran_mark();
     const int pos = ranundo.n;
     scat(e, ds, de, ep, dx, dy, cts, sps, cps);
     x += st * cp * ds + dx;
@@ -274,14 +317,18 @@ void stragl_real(const double& tcut, const double& s, const RanSave& saved) {
   const double a = strpar.A;
   WalkState w;
   w.e = strpar.T;
-  // The trial's sub-steps as long as this walk's advance does not cut in.
+  // The trial's sub-steps as long as this walk's advance does not cut in,
+  // scored together.
   std::size_t j = 0;
+  std::vector<double>& steps = trial.steps;
+  steps.clear();
   for (; j < trial.sub.size(); ++j) {
     const SubStep& u = trial.sub[j];
     if (w.z + w.ct * u.ds >= s) break;
-    kv_score_step(a, u.e - u.ep, u.e, u.ds, u.after.z, u.after.x, u.after.y, u.after.z);
+    steps.insert(steps.end(), {a, u.e - u.ep, u.e, u.ds, u.after.z, u.after.x, u.after.y, u.after.z});
     w = u.after;
   }
+  kv_score_steps(static_cast<int>(steps.size() / 8), steps.data());
   // The generator as the walk so far would have left it; the rest is walked.
   ran_undo_to(j < trial.sub.size() ? trial.sub[j].pos : trial.end_pos, saved[kRedBall - 1]);
   walk(w, tcut, s, 1, false);

@@ -17,27 +17,6 @@ constexpr float kInvSqrt2 = 0.70710677f;
 
 }  // namespace
 
-void subrotdp(const double& ct0, const double& sp0, const double& cp0, const double& ct1,
-              const double& sp1, const double& cp1, double& ct, double& sp, double& cp, double& st) {
-  const double s0 = std::sqrt(1.0 - ct0 * ct0);
-  const double s1 = std::sqrt(1.0 - ct1 * ct1);
-  // Inputs first into locals: the outputs may alias the inputs.
-  const double a0 = ct0, b0 = sp0, c0 = cp0, a1 = ct1, b1 = sp1, c1 = cp1;
-  const double c = a0 * a1 - s1 * c1 * s0;
-  if (1.0 - c * c <= 0.0) {
-    ct = c < 0 ? -1.0 : 1.0;
-    sp = 0.0;
-    cp = 1.0;
-    st = 0.0;
-    return;
-  }
-  const double s = std::sqrt(1.0 - c * c);
-  ct = c;
-  st = s;
-  sp = (s1 * c1 * a0 * b0 + s1 * b1 * c0 + s0 * a1 * b0) / s;
-  cp = (s1 * c1 * a0 * c0 - s1 * b1 * b0 + s0 * a1 * c0) / s;
-}
-
 void decarsdp(const double& x, const double& y, const double& z, double& r, double& ct, double& sp,
               double& cp) {
   const double vx = x, vy = y, vz = z;

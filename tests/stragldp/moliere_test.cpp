@@ -73,6 +73,21 @@ TEST(Moltab, GridAndGaussianPart) {
   for (int k = 1; k <= 39; ++k) EXPECT_GT(moltab(1, k), moltab(1, k - 1));
 }
 
+// The sampling searches the cumulative distribution as a rising sequence
+// for B in [2, 100]: in single precision, as the sampling forms it, every
+// point lies above the one before, with a margin well above its rounding.
+TEST(Moltab, CumulativeDistributionRisesForModerateB) {
+  for (float bb = 2.0f; bb <= 100.0f; bb *= 1.0001f) {
+    const float rb = 1.0f / bb;
+    float prev = moltab(2, 0) + moltab(3, 0) * rb + moltab(4, 0) * rb * rb;
+    for (int k = 1; k <= 39; ++k) {
+      const float f = moltab(2, k) + moltab(3, k) * rb + moltab(4, k) * rb * rb;
+      ASSERT_GT(f - prev, 5e-6f) << "B " << bb << " point " << k;
+      prev = f;
+    }
+  }
+}
+
 // Too few collisions: no deflection, and no number is drawn.
 TEST(Gmolie, FewCollisionsGiveNoDeflection) {
   init_ran(4711);

@@ -123,7 +123,7 @@ def write_src(results, report, checks):
         coef = results[name]
         (_, _), _, n = bands(name)
         out.append("")
-        out.append("const float c_%s[%d][13] = {" % (name, 2 * n + 1))
+        out.append("constexpr float c_%s[%d][13] = {" % (name, 2 * n + 1))
         for row in coef:
             out.append("    " + fmt_row(row) + ",")
         out.append("};")
@@ -137,7 +137,7 @@ def write_src(results, report, checks):
         out.append("")
         out.append("float %s(const float& kappa, const float& beta, const float& u) {" % name)
         out.append("  const float t = %s;" % tv[ub])
-        out.append("  return vavfit_eval<%d>(c_%s, %sf, %sf, kappa, beta, t);" % (n, name, repr(lo), repr(hi)))
+        out.append("  return vavfit_eval<%d, c_%s>(%sf, %sf, kappa, beta, t);" % (n, name, repr(lo), repr(hi)))
         out.append("}")
     out.append("")
     out.append("}  // namespace kv")
