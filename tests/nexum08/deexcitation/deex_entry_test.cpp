@@ -50,6 +50,35 @@ class Deex : public testing::Test {
   }
 };
 
+// What the products of the last call add up to: nucleons, charge and
+// momentum (MeV/c) over spt and snu; finite is false when a word written
+// is not a number.
+struct Totals {
+  float a = 0, z = 0;
+  double p[3] = {};
+  bool finite = true;
+};
+Totals totals(const Call& c) {
+  Totals t;
+  for (int r = 1; r < c.kstart; ++r) {
+    for (int w = 1; w <= 6; ++w) t.finite = t.finite && std::isfinite(spt(w, r));
+    t.a += std::round(spt(6, r) / 940.f);
+    t.z += spt(5, r);
+    const double e = spt(4, r), m = spt(6, r), q = std::sqrt((2 * m + e) * e);
+    const double st = std::sqrt(std::max(1.0 - spt(1, r) * spt(1, r), 0.0));
+    t.p[0] += q * st * spt(3, r);
+    t.p[1] += q * st * spt(2, r);
+    t.p[2] += q * spt(1, r);
+  }
+  for (int r = 2; r < c.nstart; ++r) {
+    for (int w = 1; w <= 7; ++w) t.finite = t.finite && std::isfinite(snu(w, r));
+    t.a += snu(1, r);
+    t.z += snu(2, r);
+    for (int i = 0; i < 3; ++i) t.p[i] += snu(5 + i, r);
+  }
+  return t;
+}
+
 TEST_F(Deex, NothingToDeexciteLeavesTheMarker) {
   // A below 0.1, and a nucleus that breaks up into light particles only.
   for (const float a : {0.05f, 4.f, 1.f}) {
@@ -175,27 +204,12 @@ TEST_F(Deex, ProductsKeepNucleonsChargeAndMomentum) {
   for (const Case k : {Case{80, 64, 29, 5}, Case{50, 16, 8, 25}, Case{30, 12, 6, 25}, Case{40, 15, 7, 25}}) {
     for (int rep = 0; rep < 20; ++rep) {
       const Call c = run(k.U, k.A, k.Z, P[0], P[1], P[2]);
-      float a = 0, z = 0;
-      double p[3] = {};
-      for (int r = 1; r < c.kstart; ++r) {
-        a += std::round(spt(6, r) / 940.f);
-        z += spt(5, r);
-        const double t = spt(4, r), m = spt(6, r), q = std::sqrt((2 * m + t) * t);
-        const double st = std::sqrt(std::max(1.0 - spt(1, r) * spt(1, r), 0.0));
-        p[0] += q * st * spt(3, r);
-        p[1] += q * st * spt(2, r);
-        p[2] += q * spt(1, r);
-      }
-      for (int r = 2; r < c.nstart; ++r) {
-        a += snu(1, r);
-        z += snu(2, r);
-        for (int i = 0; i < 3; ++i) p[i] += snu(5 + i, r);
-        EXPECT_EQ(snu(4, r), 2.f);
-      }
-      ASSERT_EQ(a, k.A);
-      ASSERT_EQ(z, k.Z);
+      const Totals t = totals(c);
+      for (int r = 2; r < c.nstart; ++r) EXPECT_EQ(snu(4, r), 2.f);
+      ASSERT_EQ(t.a, k.A);
+      ASSERT_EQ(t.z, k.Z);
       EXPECT_TRUE(c.log.empty());
-      for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], P[i], k.tol) << k.A << " " << i;
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.p[i], P[i], k.tol) << k.A << " " << i;
     }
   }
 }
@@ -239,17 +253,9 @@ TEST_F(Deex, EndMessagesOfMultifragmentation) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "  SUSPECTING EVENT: AA,ZZ,EE=  40.0000  20.0000   0.1200 ERRMI,ERRMA=      1.0      0.0");
   EXPECT_EQ(lines[1], "     EVENT EXCLUDED: AA,ZZ,EE=  40.0000  20.0000   0.1200 ERRFR=      1.0");
-  float a = 0, z = 0;
-  for (int r = 1; r < c.kstart; ++r) {
-    a += std::round(spt(6, r) / 940.f);
-    z += spt(5, r);
-  }
-  for (int r = 2; r < c.nstart; ++r) {
-    a += snu(1, r);
-    z += snu(2, r);
-  }
-  EXPECT_EQ(a, 40.f);
-  EXPECT_EQ(z, 20.f);
+  const Totals t = totals(c);
+  EXPECT_EQ(t.a, 40.f);
+  EXPECT_EQ(t.z, 20.f);
   // Evaporation clears the words, and prints nothing.
   EXPECT_TRUE(run(60, 40, 20).out.empty());
   EXPECT_EQ(s.err.ERRMI, 0.f);
@@ -273,30 +279,14 @@ TEST_F(Deex, MultifragmentationKeepsNucleonsChargeAndMomentum) {
         ++calls;
         multifragmented += mfstate.cache.valid;
         ASSERT_EQ(c.iret, 0);
-        float a = 0, z = 0;
-        double p[3] = {};
-        for (int r = 1; r < c.kstart; ++r) {
-          for (int w = 1; w <= 6; ++w) ASSERT_TRUE(std::isfinite(spt(w, r)));
-          a += std::round(spt(6, r) / 940.f);
-          z += spt(5, r);
-          const double t = spt(4, r), m = spt(6, r), q = std::sqrt((2 * m + t) * t);
-          const double st = std::sqrt(std::max(1.0 - spt(1, r) * spt(1, r), 0.0));
-          p[0] += q * st * spt(3, r);
-          p[1] += q * st * spt(2, r);
-          p[2] += q * spt(1, r);
-        }
-        for (int r = 2; r < c.nstart; ++r) {
-          for (int w = 1; w <= 7; ++w) ASSERT_TRUE(std::isfinite(snu(w, r)));
-          a += snu(1, r);
-          z += snu(2, r);
-          for (int i = 0; i < 3; ++i) p[i] += snu(5 + i, r);
-        }
-        ASSERT_EQ(a, A) << A << " " << eps << " " << ima;
+        const Totals t = totals(c);
+        ASSERT_TRUE(t.finite);
+        ASSERT_EQ(t.a, A) << A << " " << eps << " " << ima;
         // Charges change only where a fragment was converted, and say so.
-        if (c.log.empty()) ASSERT_EQ(z, Z) << A << " " << eps << " " << ima;
+        if (c.log.empty()) ASSERT_EQ(t.z, Z) << A << " " << eps << " " << ima;
         EXPECT_TRUE(c.out.empty()) << c.out;
         const double tol = 0.03 * U + 0.01 * std::sqrt(P[0] * P[0] + P[1] * P[1] + P[2] * P[2]);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], P[i], tol) << A << " " << eps << " " << i;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.p[i], P[i], tol) << A << " " << eps << " " << i;
       }
     }
   }
