@@ -23,8 +23,9 @@ std::vector<std::array<double, 3>> lattice(double d) {
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j)
       for (int k = 0; k < 6; ++k) p.push_back({(i - 2.5) * d, (j - 2.5) * d, (k - 2.5) * d});
-  std::stable_sort(p.begin(), p.end(), [](const auto& a, const auto& b) {
-    return a[0] * a[0] + a[1] * a[1] + a[2] * a[2] < b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+  std::sort(p.begin(), p.end(), [](const auto& a, const auto& b) {
+    const double ra = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], rb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+    return ra != rb ? ra < rb : a < b;
   });
   return p;
 }
