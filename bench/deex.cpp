@@ -22,9 +22,13 @@ static void deex_call(benchmark::State& state, float U, float A, float Z, bool f
       first && light ? &kv::fermicache.entry(static_cast<int>(Z), static_cast<int>(A - Z)) : nullptr;
   const bool forget = first && !light;
   // Allocates what the nucleus needs: the partitions of the light nuclei
-  // among its products, which a multifragmenting nucleus meets by the
-  // dozen (a rare one met later still counts once).
-  for (int k = 0; k < (light ? 1 : 3000); ++k) {
+  // among its products, enumerated once for the run (a multifragmenting
+  // nucleus meets them all sooner or later).
+  if (!light)
+    for (int z = 0; z <= 10; ++z)
+      for (int n = 0; n <= 11; ++n)
+        if (z + n >= 2 && z + n <= 16) kv::fermi_partitions(z + n, z);
+  {
     int kstart = 1, nstart = 2, iret = 0;
     kv::deex(U, A, Z, 0.f, 0.f, 0.f, kstart, nstart, iret);
   }
