@@ -7,7 +7,11 @@
 #include "control/params.h"
 #include "nexum08/deexcitation/deex_evap.h"
 #include "nexum08/deexcitation/deex_fermi.h"
+#include "nexum08/deexcitation/deex_freeze.h"
+#include "nexum08/deexcitation/deex_grand.h"
 #include "nexum08/deexcitation/deex_hot.h"
+#include "nexum08/deexcitation/deex_kin.h"
+#include "nexum08/deexcitation/deex_micro.h"
 #include "nexum08/deexcitation/deex_print.h"
 #include "nexum08/deexcitation/deex_sptu.h"
 #include "random/ranshi.h"
@@ -39,9 +43,139 @@ void evaporation(float U, float A, float Z, const float* p, int& KST) {
   }
 }
 
-// Stand-in for the multifragmentation branch until it is built: the whole
-// nucleus goes to evaporation, as a partition of one fragment does.
-void multifrag_standin(float U, float A, float Z, const float* p, int& KST) { evaporation(U, A, Z, p, KST); }
+// A partition is refused when a fragment heavier than a nucleon has no
+// charge or no neutron, or a nucleon has a charge other than 0 or 1.
+bool valid_partition(int nf, const MfList& Ak, const MfList& Zk) {
+  for (int k = 1; k <= nf; ++k) {
+    const int a = static_cast<int>(Ak(k) + 0.5f), z = static_cast<int>(Zk(k) + 0.5f);
+    if (a > 1 && (z >= a || z <= 0)) return false;
+    if (a <= 1 && (Zk(k) < -0.5f || Zk(k) > 1.5f)) return false;
+  }
+  return true;
+}
+
+// The fragments of the break-up being made.
+struct Breakup {
+  MfList Ak, Zk;
+  FrMass m, z;
+  FrMom P;
+};
+Breakup brk;
+
+// The break-up of a valid partition at the freeze-out temperature T with
+// the Coulomb energy EC (MeV): momenta in the rest frame of the nucleus,
+// the boost with its velocity beta, and every fragment to evaporation.
+void break_up(int nf, const MfList& Ak, const MfList& Zk, float A, float T, float EC, const float* beta,
+              int& KST) {
+  Breakup& b = brk;
+  int nc = 0;
+  for (int k = 1; k <= nf; ++k)
+    if (Zk(k) > 0.f) {
+      ++nc;
+      b.m(nc) = 0.94f * Ak(k);
+      b.z(nc) = Zk(k);
+    }
+  int i = nc;
+  for (int k = 1; k <= nf; ++k)
+    if (!(Zk(k) > 0.f)) {
+      ++i;
+      b.m(i) = 0.94f * Ak(k);
+      b.z(i) = Zk(k);
+    }
+  int n = nc >= 2 ? nc : nf;
+  culimp(n, A, b.m, b.z, b.P, T, EC / 1000.f);
+  if (n < nf) disnet(nf - n, n, b.m, b.P, T, 0.0015f * T * static_cast<float>(nf - nc));
+  if (nf - n == 1) {
+    // A lone neutral fragment has no partner to balance its thermal
+    // momentum: the charged fragments recoil together, each by its share
+    // of their mass.
+    float mc = 0.f;
+    for (int k = 1; k <= n; ++k) mc = mc + b.m(k);
+    for (int k = 1; k <= n; ++k)
+      for (int c = 1; c <= 3; ++c) b.P(c, k) = b.P(c, k) - b.P(c, nf) * (b.m(k) / mc);
+  }
+  for (int k = 1; k <= nf; ++k) {
+    const float mk = b.m(k);
+    const float pk[3] = {b.P(1, k), b.P(2, k), b.P(3, k)};
+    const float E = std::sqrt(pk[0] * pk[0] + pk[1] * pk[1] + pk[2] * pk[2] + mk * mk);
+    float pl[3];
+    clpv(pk, beta, pl, E);
+    const float ak = mk / 0.94f;
+    const float uk = static_cast<int>(ak + 0.5f) <= 3 ? 0.f : ueva(ak, T);
+    evaporation(uk, ak, b.z(k), pl, KST);
+  }
+}
+
+// The multifragmentation branch: the ensembles of the nucleus (or those of
+// the cache), a valid partition, its freeze-out temperature and the
+// break-up. After the 11th partition without a freeze-out temperature, or
+// with a partition of one fragment, the whole nucleus evaporates.
+void multifragmentation(float U, float A, float Z, const float* p, int& KST) {
+  MfState& s = mfstate;
+  const float eps = 1000.f * U / A;
+  const int IA = static_cast<int>(A + 0.5f);
+  const int IMA = deexpar.IMA;
+  const bool small = IMA == 4 && A <= 110.f;
+  const float m0 = 0.94f * A;
+  const float d = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + m0 * m0);
+  const float beta[3] = {p[0] / d, p[1] / d, p[2] / d};
+  const bool hit = s.cache.valid && s.cache.A == A && s.cache.Z == Z && s.cache.eps == eps;
+
+  float T = 0.f, nu = 0.f, M = 0.f, x = 1.f;
+  bool grand = true;
+  if (hit) {
+    T = s.cache.T;
+    nu = s.cache.nu;
+    M = s.cache.M;
+    x = s.cache.x;
+  }
+  if (IMA != 0) {
+    if (!hit) {
+      s.err = MfErr{};
+      framik(A, Z, eps, 1.f, deexpar.FKACOL, deexpar.EPSIL0, T, M);
+      x = s.P3;
+      s.Mmc = M;
+      for (int k = 1; k <= IA; ++k) s.nmc(k) = s.srw(k);
+    }
+    grand = small ? M > 3.3f : x > 0.55f;
+  }
+  if (grand) {
+    float kgc = 1.f;
+    if (!hit) {
+      float mu;
+      fragte(A, Z, eps, kgc, deexpar.FKACOL, deexpar.EPSIL0, T, mu, nu, M);
+      s.Mgc = M;
+      for (int k = 1; k <= IA; ++k) s.ngc(k) = s.srw(k);
+    }
+    if (small) {
+      for (int k = 1; k <= IA; ++k) s.nmix(k) = s.ngc(k);
+      M = s.Mgc;
+    } else {
+      const float w = IMA == 0 ? 1.f : std::min(std::max((x - 0.55f) * 4.f, 0.f), 1.f);
+      for (int k = 1; k <= IA; ++k) s.nmix(k) = (1.f - w) * s.nmc(k) + w * s.ngc(k);
+      M = (1.f - w) * s.Mmc + w * s.Mgc;
+    }
+  }
+
+  Breakup& b = brk;
+  for (int failed = 0;;) {
+    int nf = 0;
+    do {
+      if (grand) select(A, Z, s.nmix, T, nu, nf, b.Ak, b.Zk);
+      else chosaz(A, Z, T, nf, b.Ak, b.Zk);
+    } while (!valid_partition(nf, b.Ak, b.Zk));
+    s.cache = MfCache{true, A, Z, eps, T, nu, M, x};
+    if (nf <= 1) break;
+    float Tf = T, Etr, EC, Eself, Eint, Q;
+    findt(eps, b.Ak, b.Zk, nf, Tf, Etr, EC, Eself, Eint, Q);
+    if (s.err.ERRFR < 0.5f) {
+      break_up(nf, b.Ak, b.Zk, A, Tf, EC, beta, KST);
+      return;
+    }
+    if (++failed == 11) break;
+  }
+  evaporation(U, A, Z, p, KST);
+}
 
 bool light_particle(long a, long z) {
   return (a == 1 && (z == 0 || z == 1)) || (a == 2 && z == 1) || (a == 3 && (z == 1 || z == 2)) ||
@@ -57,20 +191,19 @@ void zvezd1(const float& U, const float& A, const float& Z, const float& px, con
   const float p[3] = {px, py, pz};
   const float eps = 1000.f * U / A;
   if (A <= parlev(30)) {
-    mferr = MfErr{};
+    mfstate.err = MfErr{};
     if (Z <= 10.f && A - Z <= 11.f) razval(U, A, Z, p, KST);
     else evaporation(U, A, Z, p, KST);
   } else if (deexpar.mfflag == 0 || eps <= 0.f) {
-    mferr = MfErr{};
+    mfstate.err = MfErr{};
     evaporation(U, A, Z, p, KST);
   } else {
-    multifrag_standin(U, A, Z, p, KST);
+    multifragmentation(U, A, Z, p, KST);
   }
-  if (mferr.ERRMI > 0.5f || mferr.ERRMA > 0.5f)
-    deex_print("(2X,'SUSPECTING EVENT: AA,ZZ,EE=',3F9.4,' ERRMI,ERRMA=',    2F9.1)",
-               {A, Z, U, mferr.ERRMI, mferr.ERRMA});
-  if (mferr.ERRFR > 0.5f)
-    deex_print("(5X,'EVENT EXCLUDED: AA,ZZ,EE=',3F9.4,' ERRFR=',F9.1)", {A, Z, U, mferr.ERRFR});
+  const MfErr& e = mfstate.err;
+  if (e.ERRMI > 0.5f || e.ERRMA > 0.5f)
+    deex_print("(2X,'SUSPECTING EVENT: AA,ZZ,EE=',3F9.4,' ERRMI,ERRMA=',    2F9.1)", {A, Z, U, e.ERRMI, e.ERRMA});
+  if (e.ERRFR > 0.5f) deex_print("(5X,'EVENT EXCLUDED: AA,ZZ,EE=',3F9.4,' ERRFR=',F9.1)", {A, Z, U, e.ERRFR});
 }
 
 void deex(const float& U, const float& A, const float& Z, const float& px, const float& py, const float& pz,

@@ -3,6 +3,8 @@
 // into the transport's lists spt (light particles) and snu (nuclei).
 #pragma once
 
+#include "nexum08/deexcitation/deex_mfstate.h"
+
 namespace kv {
 
 // The settings of the models, taken from parlev at every deex call.
@@ -17,15 +19,6 @@ struct DeexPar {
   int mfflag = 0;      // 1 when the nucleus may multifragment
 };
 inline DeexPar deexpar;
-
-// The error words of multifragmentation: failed temperature searches of the
-// microcanonical and grand-canonical ensembles and of the freeze-out.
-struct MfErr {
-  float ERRMI = 0;
-  float ERRMA = 0;
-  float ERRFR = 0;
-};
-inline MfErr mferr;
 
 // De-excites the nucleus (U in MeV, momentum in MeV/c). Light particles go
 // to spt from row KSTART on, every other product to snu from row NSTART on;

@@ -32,7 +32,8 @@ class Deex : public testing::Test {
     init_ran(2024);
     IXINIT = 123456789;
     NUMTRE = 42;
-    mferr = MfErr{};
+    mfstate.err = MfErr{};
+    mfstate.cache = MfCache{};
   }
   Call run(float U, float A, float Z, float px = 0, float py = 0, float pz = 0, int kstart = 1, int nstart = 2) {
     const std::string dir = kvtest::temp_dir("deex");
@@ -48,6 +49,35 @@ class Deex : public testing::Test {
     return c;
   }
 };
+
+// What the products of the last call add up to: nucleons, charge and
+// momentum (MeV/c) over spt and snu; finite is false when a word written
+// is not a number.
+struct Totals {
+  float a = 0, z = 0;
+  double p[3] = {};
+  bool finite = true;
+};
+Totals totals(const Call& c) {
+  Totals t;
+  for (int r = 1; r < c.kstart; ++r) {
+    for (int w = 1; w <= 6; ++w) t.finite = t.finite && std::isfinite(spt(w, r));
+    t.a += std::round(spt(6, r) / 940.f);
+    t.z += spt(5, r);
+    const double e = spt(4, r), m = spt(6, r), q = std::sqrt((2 * m + e) * e);
+    const double st = std::sqrt(std::max(1.0 - spt(1, r) * spt(1, r), 0.0));
+    t.p[0] += q * st * spt(3, r);
+    t.p[1] += q * st * spt(2, r);
+    t.p[2] += q * spt(1, r);
+  }
+  for (int r = 2; r < c.nstart; ++r) {
+    for (int w = 1; w <= 7; ++w) t.finite = t.finite && std::isfinite(snu(w, r));
+    t.a += snu(1, r);
+    t.z += snu(2, r);
+    for (int i = 0; i < 3; ++i) t.p[i] += snu(5 + i, r);
+  }
+  return t;
+}
 
 TEST_F(Deex, NothingToDeexciteLeavesTheMarker) {
   // A below 0.1, and a nucleus that breaks up into light particles only.
@@ -174,43 +204,93 @@ TEST_F(Deex, ProductsKeepNucleonsChargeAndMomentum) {
   for (const Case k : {Case{80, 64, 29, 5}, Case{50, 16, 8, 25}, Case{30, 12, 6, 25}, Case{40, 15, 7, 25}}) {
     for (int rep = 0; rep < 20; ++rep) {
       const Call c = run(k.U, k.A, k.Z, P[0], P[1], P[2]);
-      float a = 0, z = 0;
-      double p[3] = {};
-      for (int r = 1; r < c.kstart; ++r) {
-        a += std::round(spt(6, r) / 940.f);
-        z += spt(5, r);
-        const double t = spt(4, r), m = spt(6, r), q = std::sqrt((2 * m + t) * t);
-        const double st = std::sqrt(std::max(1.0 - spt(1, r) * spt(1, r), 0.0));
-        p[0] += q * st * spt(3, r);
-        p[1] += q * st * spt(2, r);
-        p[2] += q * spt(1, r);
-      }
-      for (int r = 2; r < c.nstart; ++r) {
-        a += snu(1, r);
-        z += snu(2, r);
-        for (int i = 0; i < 3; ++i) p[i] += snu(5 + i, r);
-        EXPECT_EQ(snu(4, r), 2.f);
-      }
-      ASSERT_EQ(a, k.A);
-      ASSERT_EQ(z, k.Z);
+      const Totals t = totals(c);
+      for (int r = 2; r < c.nstart; ++r) EXPECT_EQ(snu(4, r), 2.f);
+      ASSERT_EQ(t.a, k.A);
+      ASSERT_EQ(t.z, k.Z);
       EXPECT_TRUE(c.log.empty());
-      for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], P[i], k.tol) << k.A << " " << i;
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.p[i], P[i], k.tol) << k.A << " " << i;
     }
   }
 }
 
+TEST_F(Deex, HotNucleiMultifragmentOnceEnsemblesAreKnown) {
+  // A = 40 at 3 MeV per nucleon goes to the multifragmentation branch,
+  // which keeps the nucleus in its cache.
+  const float eps = 1000.f * (120.f / 1000.f) / 40.f;
+  run(120, 40, 20);
+  const MfCache& c = mfstate.cache;
+  ASSERT_TRUE(c.valid);
+  EXPECT_EQ(c.A, 40.f);
+  EXPECT_EQ(c.Z, 20.f);
+  EXPECT_EQ(c.eps, eps);
+  EXPECT_GT(c.T, 3.f);
+  // The same nucleus again takes the ensembles from the cache: a changed
+  // temperature there survives the call.
+  mfstate.cache.T = 4.321f;
+  run(120, 40, 20, 0, 0, 500);
+  EXPECT_EQ(c.T, 4.321f);
+  // A different excitation recomputes them.
+  run(121, 40, 20);
+  EXPECT_NE(c.T, 4.321f);
+  EXPECT_EQ(c.eps, 1000.f * (121.f / 1000.f) / 40.f);
+}
+
 TEST_F(Deex, EndMessagesOfMultifragmentation) {
-  parlev(24) = 0;  // the grand-canonical route keeps the error words
-  mferr.ERRMI = 1;
-  mferr.ERRFR = 11;
+  parlev(24) = 0;  // the grand-canonical route leaves ERRMI as it was
+  run(120, 40, 20);
+  // Make every draw from the cached ensemble sixty free nucleons, which the
+  // 3 MeV per nucleon cannot pay for: no freeze-out temperature, eleven
+  // times, and the whole nucleus evaporates instead.
+  MfState& s = mfstate;
+  ASSERT_TRUE(s.cache.valid);
+  s.ngc.fill(0.f);
+  s.ngc(1) = 40.f;
+  s.Yn = s.Yp = 1.f;
+  s.err.ERRMI = 1;
   const Call c = run(120, 40, 20);
   const auto lines = kvtest::lines(c.out);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "  SUSPECTING EVENT: AA,ZZ,EE=  40.0000  20.0000   0.1200 ERRMI,ERRMA=      1.0      0.0");
-  EXPECT_EQ(lines[1], "     EVENT EXCLUDED: AA,ZZ,EE=  40.0000  20.0000   0.1200 ERRFR=     11.0");
-  // Evaporation clears them.
+  EXPECT_EQ(lines[1], "     EVENT EXCLUDED: AA,ZZ,EE=  40.0000  20.0000   0.1200 ERRFR=      1.0");
+  const Totals t = totals(c);
+  EXPECT_EQ(t.a, 40.f);
+  EXPECT_EQ(t.z, 20.f);
+  // Evaporation clears the words, and prints nothing.
   EXPECT_TRUE(run(60, 40, 20).out.empty());
-  EXPECT_EQ(mferr.ERRMI, 0.f);
+  EXPECT_EQ(s.err.ERRMI, 0.f);
+  EXPECT_EQ(s.err.ERRFR, 0.f);
+}
+
+TEST_F(Deex, MultifragmentationKeepsNucleonsChargeAndMomentum) {
+  // Hot nuclei A 20-200 at 2.2-8 MeV per nucleon, in each ensemble choice.
+  // The fragments' kinematics uses 0.94 GeV per nucleon and leaves out
+  // their excitation, so the momentum holds to a few per cent of U, and
+  // the break-up of light fragments to the mass defect (1 % of P).
+  int multifragmented = 0, calls = 0;
+  for (const float ima : {3.f, 0.f, 2.f, 4.f}) {
+    parlev(24) = ima;
+    for (int ia = 20; ia <= 200; ia += 30) {
+      for (const float eps : {2.2f, 3.5f, 5.f, 8.f}) {
+        const float A = float(ia), Z = std::round(A * (ia < 40 ? 0.5f : 0.42f)), U = eps * A;
+        const float P[3] = {0.5f * U, -200.f, 3.f * U};
+        mfstate.cache = MfCache{};
+        const Call c = run(U, A, Z, P[0], P[1], P[2]);
+        ++calls;
+        multifragmented += mfstate.cache.valid;
+        ASSERT_EQ(c.iret, 0);
+        const Totals t = totals(c);
+        ASSERT_TRUE(t.finite);
+        ASSERT_EQ(t.a, A) << A << " " << eps << " " << ima;
+        // Charges change only where a fragment was converted, and say so.
+        if (c.log.empty()) ASSERT_EQ(t.z, Z) << A << " " << eps << " " << ima;
+        EXPECT_TRUE(c.out.empty()) << c.out;
+        const double tol = 0.03 * U + 0.01 * std::sqrt(P[0] * P[0] + P[1] * P[1] + P[2] * P[2]);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.p[i], P[i], tol) << A << " " << eps << " " << i;
+      }
+    }
+  }
+  EXPECT_EQ(multifragmented, calls);
 }
 
 }  // namespace
