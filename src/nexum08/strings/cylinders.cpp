@@ -95,6 +95,28 @@ void new_side(QSide& q, int code, bool side_a) {
   q.iflval(3) = last;
 }
 
+// A hadron's part in the chain records: the participation number, code and
+// flag of the last record in which it was new, and its repeats since.
+struct Side {
+  int last, repeats, code, flag;
+};
+// Record k for the hadron whose words begin at w0 (1 for A, 5 for B): a
+// repeat adds a pomeron and a sea pair, a new hadron gets its flavours.
+template <class Rep>
+void take_part(Side& s, QSide& q, Rep& rep, int k, int w0, bool side_a) {
+  const ChainRecs& cr = chainrecs;
+  if (k > 1 && cr.nac(w0, k) == s.last) {
+    ++q.NPOM;
+    rep(k) = ++s.repeats;
+    return;
+  }
+  rep(k) = 0;
+  s.last = cr.nac(w0, k);
+  s.code = cr.nac(w0 + 1, k);
+  s.flag = cr.nac(w0 + 2, k);
+  new_side(q, s.code, side_a);
+}
+
 // The valence partons of a side as they enter the chains: first, middle
 // (annihilation mode) and last; a side in participation mode gives a sea
 // pair of flavour sea instead.
@@ -125,33 +147,15 @@ Try chains_try(int orig) {
   qa.NPOM = qb.NPOM = 1;
   jsa0.fill(0);
   jsb0.fill(0);
-  int lasta = 0, lastb = 0, nra = 0, nrb = 0, codea = hp.IDA, codeb = hp.IDB;
-  int flaga = 0, flagb = 0;
+  Side sa{0, 0, hp.IDA, 0}, sb{0, 0, hp.IDB, 0};
   for (int k = 1; k <= ncyl; ++k) {
-    if (k > 1 && cr.nac(1, k) == lasta) {
-      ++qa.NPOM;
-      repa(k) = ++nra;
-    } else {
-      repa(k) = 0;
-      lasta = cr.nac(1, k);
-      codea = cr.nac(2, k);
-      flaga = cr.nac(3, k);
-      new_side(qa, codea, true);
-    }
-    if (k > 1 && cr.nac(5, k) == lastb) {
-      ++qb.NPOM;
-      repb(k) = ++nrb;
-    } else {
-      repb(k) = 0;
-      lastb = cr.nac(5, k);
-      codeb = cr.nac(6, k);
-      flagb = cr.nac(7, k);
-      new_side(qb, codeb, false);
-    }
+    take_part(sa, qa, repa, k, 1, true);
+    take_part(sb, qb, repb, k, 5, false);
   }
-  if (nra > kSeaMax || nrb > kSeaMax) return Try::refused;
-  for (int j = 1; j <= nra; ++j) jsa0(j) = j;
-  for (int j = 1; j <= nrb; ++j) jsb0(j) = j;
+  if (sa.repeats > kSeaMax || sb.repeats > kSeaMax) return Try::refused;
+  for (int j = 1; j <= sa.repeats; ++j) jsa0(j) = j;
+  for (int j = 1; j <= sb.repeats; ++j) jsb0(j) = j;
+  const int codea = sa.code, codeb = sb.code;
 
   // Fractions, transverse momenta and mass squares of all partons.
   const double xmin = 0.015 / hp.ECM;
@@ -184,7 +188,7 @@ Try chains_try(int orig) {
 
   // Valence chains of the first record, where both hadrons are new.
   DOUFLG = 0;
-  const bool parta = qa.NPOM == 1 && flaga == 1, partb = qb.NPOM == 1 && flagb == 1;
+  const bool parta = qa.NPOM == 1 && sa.flag == 1, partb = qb.NPOM == 1 && sb.flag == 1;
   const int seaa = parta ? sea_flavour() : 0, seab = partb ? sea_flavour() : 0;
   Parton va[3], vb[3];
   valence(qa, parta, seaa, va);

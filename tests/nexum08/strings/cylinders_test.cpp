@@ -15,6 +15,7 @@
 #include "nexum08/strings/crosec.h"
 #include "nexum08/strings/decay.h"
 #include "nexum08/strings/fragment.h"
+#include "nexum08/strings/hepair.h"
 #include "nexum08/strings/hechoice.h"
 #include "nexum08/strings/masses.h"
 #include "nexum08/strings/partons.h"
@@ -73,19 +74,7 @@ class Cylinders : public testing::Test {
     chainrecs = ChainRecs{};
     hhpair = HhPair{};
   }
-  // The pair record of A on B at sqrt(s) = w.
-  static void pair(int ida, int idb, double w) {
-    HhPair& hp = hhpair;
-    hp.IDA = ida;
-    hp.IDB = idb;
-    hp.AMA = amassf(ida);
-    hp.AMB = amassf(idb);
-    hp.ECM = w;
-    hp.HECM = w / 2;
-    hp.SCM = w * w;
-    const double x = hp.SCM - hp.AMA * hp.AMA - hp.AMB * hp.AMB;
-    hp.PCM = std::sqrt(x * x - 4 * hp.AMA * hp.AMA * hp.AMB * hp.AMB) / (2 * w);
-  }
+  static void pair(int ida, int idb, double w) { kvtest::set_pair(ida, idb, w); }
   // The chain records of n cut pomerons between A and B.
   static void records(int n) {
     ChainRecs& c = chainrecs;

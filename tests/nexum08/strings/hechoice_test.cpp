@@ -12,6 +12,7 @@
 #include "nexum08/hhstate.h"
 #include "nexum08/strings/annihilation.h"
 #include "nexum08/strings/codes.h"
+#include "nexum08/strings/hepair.h"
 #include "nexum08/strings/masses.h"
 #include "nexum08/strings/parcro.h"
 #include "nexum08/strings/qgcons.h"
@@ -50,13 +51,7 @@ class HeChoice : public testing::Test {
   // on as the collision leaves them, and the list of sigin.
   static std::vector<Entry> list_for(int ida, int idb, double w, double sigtot, double sigel,
                                      double sigan) {
-    HhPair& hp = hhpair;
-    hp.IDA = ida;
-    hp.IDB = idb;
-    hp.AMA = amassf(ida);
-    hp.AMB = amassf(idb);
-    hp.ECM = w;
-    hp.SCM = w * w;
+    kvtest::set_pair(ida, idb, w);
     SIGTOT = sigtot;
     SIGEL = sigel;
     SIGAN = sigan;
