@@ -3,6 +3,8 @@
 // de-excitation and the rounding of life-time codes.
 #pragma once
 
+#include <cmath>
+
 #include "random/ranshi.h"
 
 namespace kv {
@@ -29,6 +31,14 @@ inline double rndmd(const int& = 0) {
   do r = grn(ixseed);
   while (r == 0.0f);
   return r;
+}
+
+// rndmd for a draw that picks one of n cases as int(n r) or int(r / p): a
+// draw of exactly 1 (grn gives one with probability 2^-25) is taken as the
+// largest single-precision value below 1, so the pick stays among the n.
+inline double rndmd_below1() {
+  const double r = rndmd();
+  return r < 1.0 ? r : static_cast<double>(std::nextafter(1.0f, 0.0f));
 }
 
 // out = v(1) x^ + v(2) y^ + v(3) z^ of the frame whose z axis is along a and

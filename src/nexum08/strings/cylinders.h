@@ -6,9 +6,16 @@
 
 namespace kv {
 
-// Several cut pomerons, each giving two chains.
+// Probability of u and of d for a sea flavour (s takes the rest).
+inline double PUDHE = 0.492;
+
+// NCYL cut pomerons (the chain records): two valence chains, three in
+// annihilation mode, and two sea chains for every further pomeron. The
+// hadrons get origin 10 NCYL + 7 (annihilation mode 10 NCYL + 25). Starts
+// from an empty list.
 void chains(int& iret);
-// One cut pomeron: two chains between the valence partons.
+// One cut pomeron: two chains between the valence partons, origin 7.
+// Appends behind the entries already in the list.
 void cylin(int& iret);
 
 }  // namespace kv

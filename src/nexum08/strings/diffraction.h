@@ -3,6 +3,10 @@
 
 namespace kv {
 
+// Lower limit of the first-parton fraction of xdist in the diagrams (0 in a
+// run; each diffraction diagram sets it and puts it back).
+inline double XMIN = 0;
+
 // Single diffraction to a high mass (triple-pomeron graph).
 void diftri(int& iret);
 // Single diffraction to a small mass.

@@ -68,7 +68,7 @@ void flavob(const int& id, int& quark, int& diquark) {
     diquark = f[2];
     return;
   }
-  const int k = static_cast<int>(3 * rndmd());
+  const int k = static_cast<int>(3 * rndmd_below1());
   quark = f[k];
   const int x = std::abs(f[(k + 1) % 3]), y = std::abs(f[(k + 2) % 3]);
   const int dq = 1000 * std::min(x, y) + 100 * std::max(x, y);

@@ -312,6 +312,7 @@ TEST_F(QuarkPairs, SplitIntoQuarkAndDiquark) {
     int q, dq;
   };
   const Case cases[] = {{1120, 0.1f, 1, 1200}, {1120, 0.5f, 1, 1200}, {1120, 0.9f, 2, 1100},
+                        {1120, 1.0f, 2, 1100},  // a draw of exactly 1 takes the third quark
                         {-2130, 0.1f, -2, -1300}, {3331, 0.7f, 3, 3300}};
   for (const Case& c : cases) {
     kvtest::ScriptedRndmd r({c.r});

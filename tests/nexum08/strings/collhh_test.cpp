@@ -129,6 +129,7 @@ class Collhh : public testing::Test {
     hhdiagrams = HhDiagrams{};
     hhdiagrams.typre = typre_count;
     hhdiagrams.sigin = sigin_count;
+    hhdiagrams.reactl = reactl_word;  // the driver's tests: elastic scattering
     ierrev = 0;
   }
   void TearDown() override {
@@ -339,8 +340,8 @@ TEST_F(Collhh, ABorderCaseOfTheLowEnergyTablesAbandonsTheEvent) {
 }
 
 // Total four-momentum of the products: (0, 0, 0, sqrt(s)) in the pair's
-// frame, the pair's own in the caller's frame, for the stand-ins of every
-// diagram.
+// frame, the pair's own in the caller's frame, for every diagram and for the
+// diagram chosen. The cylinder's hadrons are rescaled to sqrt(s) within 1e-5.
 TEST_F(Collhh, ProductsConserveFourMomentum) {
   const Hadron pairs[][2] = {
       {{120, 0.13957, {0.3, -0.2, 2.0}}, {1120, 0.93828, {-0.1, 0.4, -0.5}}},
@@ -351,7 +352,7 @@ TEST_F(Collhh, ProductsConserveFourMomentum) {
       {{-130, 0.49367, {0.2, 0.3, -6.0}}, {2130, 1.1156, {0.0, 0.0, 1.0}}},
       {{1120, 0.93828, {0.0, 0.0, 0.0}}, {120, 0.13957, {0.0, 0.0, 0.0}}},  // at rest together
   };
-  // The low-energy answers and the high-energy words with their stand-ins.
+  // The low-energy answers, the high-energy words and the real choice.
   const char answers[] = {'e', 'b', 'd', 'u', 'c'};
   const int words[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11};
   int checked = 0;
@@ -373,10 +374,17 @@ TEST_F(Collhh, ProductsConserveFourMomentum) {
         icmout = cm;
         const Hadron& a = pr[0];
         const Hadron& b = pr[1];
+        // A stand-in gives the pair scattered; the cylinder, the real choice
+        // and the low-energy diagrams (a resonance at rest) may give more or
+        // fewer hadrons.
+        const bool many = !(v >= 5 && v < 15 && calls.word != 7);
         for (int draw = 0; draw < 3; ++draw) {
           collide(a, b);
           const HhList& hh = hhlist;
-          ASSERT_EQ(hh.NPTCL, 2);
+          if (many)
+            ASSERT_GE(hh.NPTCL, 1) << v;
+          else
+            ASSERT_EQ(hh.NPTCL, 2);
           ASSERT_EQ(ierrev, 0);
           double t[4] = {0, 0, 0, 0};
           for (int i = 1; i <= hh.NPTCL; ++i)
@@ -384,9 +392,14 @@ TEST_F(Collhh, ProductsConserveFourMomentum) {
           const double w = sqrt_s(a, b);
           const double want[4] = {cm ? 0 : a.p[0] + b.p[0], cm ? 0 : a.p[1] + b.p[1],
                                   cm ? 0 : a.p[2] + b.p[2], cm ? w : a.e() + b.e()};
-          for (int c = 0; c < 4; ++c) ASSERT_NEAR(t[c], want[c], 1e-9 * want[3]) << v << " " << c;
-          if (v >= 5 && v < 15 && calls.sigin > 0) ASSERT_EQ(hh.iorig(1), calls.word) << v;
-          if (calls.sigin == 0) ASSERT_EQ(hh.iorig(1), 0);
+          const double tol = (many && calls.sigin > 0 ? 2e-5 : 1e-9) * want[3];
+          for (int c = 0; c < 4; ++c) ASSERT_NEAR(t[c], want[c], tol) << v << " " << c;
+          if (v >= 5 && v < 15 && calls.sigin > 0) {
+            ASSERT_EQ(hh.iorig(1), calls.word) << v;
+          }
+          if (calls.sigin == 0) {
+            ASSERT_EQ(hh.iorig(1), 0);
+          }
           ++checked;
         }
       }
