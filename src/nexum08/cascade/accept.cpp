@@ -40,36 +40,8 @@ bool plain(int s) {
   return memagt.ime(3, s) == 0 && memagt.ime(5, s) == 0 && memagt.ime(2, s) == 0;
 }
 
-// Stores the products m+1..m+np: boost out of the pair frame, formation
-// time, bookkeeping and a place at the midpoint of the pair.
-void store(const int& np, const int& m, const double* vp, const double& tc, const double* mid,
-           const int& in1, const int& in2) {
-  Memagt& g = memagt;
-  for (int k = 1; k <= np; ++k) {
-    const int s = m + k;
-    const double p[3] = {g.pme(4, s), g.pme(5, s), g.pme(6, s)};
-    double pp[3], ct, st, cf, sf, t;
-    kinema(p, vp, pp, ct, st, cf, sf, t, g.pme(9, s));
-    for (int w = 0; w < 3; ++w) g.pme(4 + w, s) = pp[w];
-    g.pme(8, s) = t;
-    double wk[3], f, tau;
-    kinemr(s, wk, f);
-    tmatur(np, s, m, tau);
-    g.pme(7, s) = tau;
-    product_words(s, np, tc, in1, in2);
-    place_product(s, mid);
-  }
-}
-
-}  // namespace
-
-void nucleon_out(const int& k, const int& j, const int& l) {
-  for (int w = 1; w <= 3; ++w) xc(k, j, w) = xc(k, l, w);
-  iz(k, j) = iz(k, l);
-  if (k == 1) mpa(j) = mpa(l);
-}
-
-void product_words(const int& s, const int& np, const double& tc, const int& in1, const int& in2) {
+// Bookkeeping words of product slot s.
+void product_words(int s, int np, double tc, int in1, int in2) {
   Memagt& g = memagt;
   g.tbirth(s) = tc;
   g.mvcoll(s) = ncoll;
@@ -94,7 +66,8 @@ void product_words(const int& s, const int& np, const double& tc, const int& in1
   }
 }
 
-void place_product(const int& s, const double* at) {
+// Its place: the point at and a displacement of radius kPlacement.
+void place_product(int s, const double* at) {
   const double u1 = rndmd(0), u2 = rndmd(0), u3 = rndmd(0);
   double d[3] = {0.0, 0.0, 0.0};
   if constexpr (kPlacement > 0.0) {
@@ -107,6 +80,40 @@ void place_product(const int& s, const double* at) {
     d[2] = r * ct;
   }
   for (int w = 0; w < 3; ++w) memagt.pme(1 + w, s) = at[w] + d[w];
+}
+
+// Stores the products m+1..m+np: boost out of the pair frame, formation
+// time, bookkeeping and a place at the midpoint of the pair.
+void store(const int& np, const int& m, const double* vp, const double& tc, const double* mid,
+           const int& in1, const int& in2) {
+  Memagt& g = memagt;
+  for (int k = 1; k <= np; ++k) {
+    const int s = m + k;
+    const double p[3] = {g.pme(4, s), g.pme(5, s), g.pme(6, s)};
+    double pp[3], ct, st, cf, sf, t;
+    kinema(p, vp, pp, ct, st, cf, sf, t, g.pme(9, s));
+    for (int w = 0; w < 3; ++w) g.pme(4 + w, s) = pp[w];
+    g.pme(8, s) = t;
+    complete_product(s, np, m, tc, in1, in2, mid);
+  }
+}
+
+}  // namespace
+
+void nucleon_out(const int& k, const int& j, const int& l) {
+  for (int w = 1; w <= 3; ++w) xc(k, j, w) = xc(k, l, w);
+  iz(k, j) = iz(k, l);
+  if (k == 1) mpa(j) = mpa(l);
+}
+
+void complete_product(const int& s, const int& np, const int& m, const double& tc, const int& in1,
+                      const int& in2, const double* at) {
+  double wk[3], f, tau;
+  kinemr(s, wk, f);
+  tmatur(np, s, m, tau);
+  memagt.pme(7, s) = tau;
+  product_words(s, np, tc, in1, in2);
+  place_product(s, at);
 }
 
 void pauli1(CRec r1, CRec r2, CIrec i1, CIrec i2, const int& j1, const int& j2, const double* vp,

@@ -9,18 +9,18 @@
 
 namespace kv {
 
-// Bookkeeping words of product slot s of a collision with np products, made
-// at cascade time tc: birth time, event count, parents' codes (ipair),
-// collision energy, pairing flags (none for a photon or lepton) and, for a
-// resonance, its rest-frame lifetime dilated by its Lorentz factor plus its
-// formation time. With two products, a product of the code of colliding
-// memory entry in1 or in2 (0: none) inherits that entry's parents, one more
-// unchanged passage and its collision energy; in2 wins.
-void product_words(const int& s, const int& np, const double& tc, const int& in1, const int& in2);
-
-// Places product slot s at the point at (three draws of a random
-// displacement whose radius is 0).
-void place_product(const int& s, const double* at);
+// Completes product slot s of a collision with np products above the m
+// entries, made at cascade time tc, its momentum already in the common
+// frame: formation time, bookkeeping words and its place at `at`.
+// Bookkeeping: birth time, event count, parents' codes (ipair), collision
+// energy, pairing flags (none for a photon or lepton) and, for a resonance,
+// its rest-frame lifetime dilated by its Lorentz factor plus its formation
+// time. With two products, a product of the code of colliding memory entry
+// in1 or in2 (0: none) inherits that entry's parents, one more unchanged
+// passage and its collision energy; in2 wins. The place takes three draws
+// of a random displacement whose radius is 0.
+void complete_product(const int& s, const int& np, const int& m, const double& tc, const int& in1,
+                      const int& in2, const double* at);
 
 // Nucleon j leaves the list of nucleus k: nucleon l (the last) takes its
 // place, with its flag of the nucleon-nucleon search in nucleus 1.

@@ -6,7 +6,6 @@
 #include "nexum08/agtset.h"
 #include "nexum08/cascade/accept.h"
 #include "nexum08/cascade/cascrec.h"
-#include "nexum08/cascade/formtime.h"
 #include "nexum08/cascade/kinema.h"
 #include "nexum08/cascade/nucleus.h"
 #include "nexum08/cascade/pairlist.h"
@@ -173,12 +172,7 @@ void inside(const int k, CRec rin, CRec rnu, CRec r2n, CIrec iin, CIrec inu, CIr
     cinema(pn, v, pc, c2, s2t, cf2, sf2, tcm, mass);
     for (int w = 0; w < 3; ++w) g.pme(4 + w, s) = pc[w];
     g.pme(8, s) = tcm;
-    double wk[3], f, tau;
-    kinemr(s, wk, f);
-    tmatur(np, s, m, tau);
-    g.pme(7, s) = tau;
-    product_words(s, np, tc, q, 0);
-    place_product(s, at);
+    complete_product(s, np, m, tc, q, 0, at);
     ++kk;
   }
 

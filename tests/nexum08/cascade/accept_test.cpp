@@ -50,13 +50,8 @@ class Accept : public testing::Test {
       holrec.xh(w, 1) = 0.5 * w;
       holrec.xh(w, 2) = -0.3 * w;
     }
-    ncoll = 3;
-    ipair(1) = 1120;
-    ipair(2) = 1220;
-    ecmcol = 2.05;
-    ichtyp = 2;
-    for (int k = 1; k <= kM; ++k)
-      put(k, {0.1 * k, 0, 0}, {0, 0, 0.3}, 0.94f, k % 2, 1, k % 2 ? 1120 : 1220);
+    cascade_test::pn_collision(2.05);
+    cascade_test::nucleons_in_memory(kM);
     cascade_test::set_pairs({20001, 40003, 60002, 50004, 60005});
     r1.fill(0.5);  // only the positions are read
     r2.fill(0.5);

@@ -55,6 +55,23 @@ inline void neutron(int k, const double (&x)[3], const double (&p)[3]) {
   put(k, x, p, 0.94f, 0, 1, 1220);
 }
 
+// Entries 1..m: nucleons moving along z, protons at odd entries.
+inline void nucleons_in_memory(int m) {
+  for (int k = 1; k <= m; ++k)
+    put(k, {0.1 * k, 0, 0}, {0, 0, 0.3}, 0.94f, k % 2, 1, k % 2 ? 1120 : 1220);
+}
+
+// The words the search and the channel choice leave for a p n collision of
+// c.m. energy ecm with a two-body final state, three events in.
+inline void pn_collision(double ecm) {
+  using namespace kv;
+  ncoll = 3;
+  ipair(1) = 1120;
+  ipair(2) = 1220;
+  ecmcol = ecm;
+  ichtyp = 2;
+}
+
 // Entry k's words, all of them, equal those of entry e of memory copy c.
 inline bool same_entry(const kv::Memagt& c, int e, int k) {
   using namespace kv;

@@ -59,13 +59,8 @@ class Inside : public testing::Test {
       vcoul(k) = 0.00144f * 6 / nucagt.R(k);
     }
     vinc = 0.045;
-    ncoll = 3;
-    ipair(1) = 1120;
-    ipair(2) = 1220;
-    ecmcol = 2.0;
-    ichtyp = 2;
-    for (int k = 1; k <= kM; ++k)
-      put(k, {0.1 * k, 0, 0}, {0, 0, 0.3}, 0.94f, k % 2, 1, k % 2 ? 1120 : 1220);
+    cascade_test::pn_collision(2.0);
+    cascade_test::nucleons_in_memory(kM);
     put(kQ, {0.5, 0.5, 0.5}, {0, 0, std::sqrt(0.15 * (0.15 + 2 * 0.94))}, 0.94f, 1, 1, 1120);
     cascade_test::set_pairs({20001, 40003, 40002, 30001});
     incident(1, 1, 1120);

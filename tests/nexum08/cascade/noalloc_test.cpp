@@ -41,14 +41,19 @@ namespace {
 
 using namespace kv;
 
-TEST(Cascade, RoutinesAllocateNothing) {
-  cascade_test::carbon_on_carbon(0.4);
+// The nucleons of two carbon nuclei, the projectile moving at 0.5 c.
+void moving_nuclei() {
   for (int i = 1; i <= 12; ++i)
     for (int j = 1; j <= 3; ++j) xc(2, i, j) = xc(1, i, j) = 0.3 * i - 0.7 * j;
   nucmot.vnuc.fill(0);
   nucmot.xnuc.fill(0);
   nucmot.vnuc(3, 1) = 0.5;
   nucmot.xnuc(3, 1) = -6;
+}
+
+TEST(Cascade, RoutinesAllocateNothing) {
+  cascade_test::carbon_on_carbon(0.4);
+  moving_nuclei();
   tstep = 0.5;
   const double v[3] = {0.05, -0.02, 0.45};
   allocations = 0;
@@ -113,12 +118,7 @@ TEST(Cascade, AcceptanceAllocatesNothing) {
   setcon();
   setdky(0);
   pantable();
-  for (int i = 1; i <= 12; ++i)
-    for (int j = 1; j <= 3; ++j) xc(2, i, j) = xc(1, i, j) = 0.3 * i - 0.7 * j;
-  nucmot.vnuc.fill(0);
-  nucmot.xnuc.fill(0);
-  nucmot.vnuc(3, 1) = 0.5;
-  nucmot.xnuc(3, 1) = -6;
+  moving_nuclei();
   // Four entries, a two-body state of fast nucleons above them.
   auto state = [] {
     for (int k = 1; k <= 7; ++k) {
