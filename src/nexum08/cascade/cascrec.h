@@ -63,6 +63,9 @@ inline double vinc = 0;
 // The colliding pair: quark-content codes and the velocity of its c.m. frame.
 inline Arr<"ipair", std::int32_t, 2> ipair;
 inline Arr<"vpair", double, 3> vpair;
+// c.m. energy (GeV) of the current collision, which the channel choice
+// stores and its products keep as their ecmbir.
+inline double ecmcol = 0;
 
 // Channel of the last collision: 1 pion absorption, 2 two-body, eta or
 // strangeness production, 3 own-model pion production, 4 string model.

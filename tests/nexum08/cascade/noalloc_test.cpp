@@ -3,10 +3,14 @@
 #include <new>
 
 #include "fixture.h"
+#include "nexum08/cascade/accept.h"
 #include "nexum08/cascade/angles.h"
 #include "nexum08/cascade/cenum.h"
 #include "nexum08/cascade/formtime.h"
+#include "nexum08/cascade/innucleus.h"
 #include "nexum08/cascade/kinema.h"
+#include "nexum08/cascade/pairlist.h"
+#include "nexum08/cascade/resdecay.h"
 #include "nexum08/cascade/twobody.h"
 #include "nexum08/cascade/xsect.h"
 #include "support/kvtest.h"
@@ -16,6 +20,8 @@
 #include "nexum08/cascade/driver.h"
 #include "nexum08/cascade/partable.h"
 #include "nexum08/react.h"
+#include "nexum08/strings/decay.h"
+#include "nexum08/strings/qgcons.h"
 #include "transport/send.h"
 
 namespace {
@@ -35,14 +41,19 @@ namespace {
 
 using namespace kv;
 
-TEST(Cascade, RoutinesAllocateNothing) {
-  cascade_test::carbon_on_carbon(0.4);
+// The nucleons of two carbon nuclei, the projectile moving at 0.5 c.
+void moving_nuclei() {
   for (int i = 1; i <= 12; ++i)
     for (int j = 1; j <= 3; ++j) xc(2, i, j) = xc(1, i, j) = 0.3 * i - 0.7 * j;
   nucmot.vnuc.fill(0);
   nucmot.xnuc.fill(0);
   nucmot.vnuc(3, 1) = 0.5;
   nucmot.xnuc(3, 1) = -6;
+}
+
+TEST(Cascade, RoutinesAllocateNothing) {
+  cascade_test::carbon_on_carbon(0.4);
+  moving_nuclei();
   tstep = 0.5;
   const double v[3] = {0.05, -0.02, 0.45};
   allocations = 0;
@@ -98,6 +109,63 @@ TEST(Cascade, RoutinesAllocateNothing) {
   gather_leading(30, 3);
   counting = false;
   ichtyp = 0;
+  EXPECT_EQ(allocations, 0);
+}
+
+// The commit step of collisions and decays.
+TEST(Cascade, AcceptanceAllocatesNothing) {
+  cascade_test::carbon_on_carbon(0.4);
+  setcon();
+  setdky(0);
+  pantable();
+  moving_nuclei();
+  // Four entries, a two-body state of fast nucleons above them.
+  auto state = [] {
+    for (int k = 1; k <= 7; ++k) {
+      memagt.pme(4, k) = k % 2 ? 0.8 : -0.8;
+      memagt.pme(6, k) = 0.5;
+      memagt.pme(8, k) = 0.4;
+      memagt.pme(9, k) = 0.94;
+      memagt.ime(4, k) = 1;
+      memagt.idpme(k) = 1220;
+    }
+    nint4 = 2;
+    int4(1) = 20001;
+    int4(2) = 40003;
+  };
+  PmeRec a, b;
+  ImeRec ia, ib;
+  a.fill(0.5);
+  b.fill(0.5);
+  ia.fill(0);
+  ib.fill(0);
+  ia(4) = ib(4) = 1;
+  const double v[3] = {0.05, -0.02, 0.3};
+  allocations = 0;
+  counting = true;
+  int m = 4, iacc;
+  state();
+  pauli1(a, b, ia, ib, 3, 4, v, 2, m, 1.0, iacc);
+  m = 4;
+  state();
+  pauli4(a, b, ia, ib, 1, 3, v, 2, m, 1.0, iacc);
+  m = 4;
+  state();
+  pauli3(a, b, b, ia, ib, ib, 2, 5, 0, v, 2, m, 1.0, iacc, vcoul(2));
+  m = 4;
+  state();
+  pauli2(a, b, b, ia, ib, ib, 2, 5, 0, v, 2, m, 1.0, iacc, vcoul(1));
+  m = 4;
+  memagt.idpme(2) = 1121;
+  memagt.pme(9, 2) = 1.232;
+  memagt.ime(5, 2) = 1;
+  int row, np;
+  decren(2, row, m, np);
+  paulid(m, 2, row, 1, np, iacc);
+  eraij(1);
+  repij(1, 3);
+  counting = false;
+  memagt.clear_used();
   EXPECT_EQ(allocations, 0);
 }
 
