@@ -128,7 +128,8 @@ void elex(const double* vp, const double& sqrts, const double& t, CRec r1, CIrec
   const double phi = kTwoPiF * rndmd(0);
   double pa[3], pb[3];
   abel(r1, vp, sqrts, pa, pb, ct, phi, ma, mb);
-  if (m > kMemagt - 2) {
+  // Slot m+3 must exist.
+  if (m + 3 > kMemagt) {
     np = 0;
     return;
   }

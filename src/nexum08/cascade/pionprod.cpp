@@ -225,7 +225,8 @@ void absorp(CRec r1, CIrec i1, CRec r2, CRec r3, const int& qa, const int& qb, c
   const double phi = kTwoPiF * rndmd(0);
   double pa[3], pb[3];
   abel(r1, vp, sqrts, pa, pb, ct, phi, kNucleon, kNucleon);
-  if (m > kMemagt - 2) {
+  // Slot m+3 must exist.
+  if (m + 3 > kMemagt) {
     np = 0;
     return;
   }
