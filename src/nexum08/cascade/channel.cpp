@@ -85,7 +85,7 @@ bool absorbed_charges(int qpi, int q2, int q3, int& qa, int& qb) {
 }
 
 void giving_up_line(int id1, int id2) {
-  logmsg.set(fmt("(' TYPNEW DIAGNOSTIC: NO FINAL STATE IN',I5,' CHOICES FOR',2I6,"
+  logmsg.set(fmt("(' TYPNEW DIAGNOSTIC: NO FINAL STATE AFTER',I5,' RESTARTS FOR',2I6,"
                  "'  IXINIT=',I12,'  NUMTRE=',I6)",
                  {kRestarts, id1, id2, IXINIT, NUMTRE}));
   kv_log(logmsg.view());
@@ -257,8 +257,8 @@ void typnew(CRec r1, CIrec i1, CRec r2, CIrec i2, double* vp, double& sqrts, con
   int l, s, b, ich, q;
   slqek(l, s, b, ich, q, i1, i2);
   const double m1 = r1(9);
-  for (int choice = 0; choice <= kRestarts; ++choice) {
-    if (choice == kRestarts) {
+  for (int choice = 0;; ++choice) {
+    if (choice > kRestarts) {
       giving_up_line(id1, id2);
       np = 0;
       return;

@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "main/parlev.h"
+#include "nexum08/agtfixture.h"
 #include "nexum08/cascade/cascrec.h"
 #include "nexum08/cascade/kinema.h"
 #include "nexum08/cascade/nucleus.h"
@@ -312,6 +313,30 @@ TEST_F(Channel, PionProductionBelowThresholdIsRepeated) {
       }
     }
   }
+}
+
+TEST_F(Channel, AChoiceThatNeverEndsIsDroppedAfter1000Restarts) {
+  // A p p pair just below the pion-production threshold of the own model,
+  // every draw choosing pion production: it is repeated each time.
+  Pair p(kP, kP, 0.32);
+  ASSERT_LT(p.sqrts, 0.94f + 1.1f);
+  int l, s, b, ich, q;
+  slqek(l, s, b, ich, q, p.i1, p.i2);
+  auto x = [&](int kind) { return croseg(l, s, b, ich, kind, p.t, p.r1(9), 0); };
+  ASSERT_LT((x(1) + x(2)) / x(0), 0.999);
+  const std::vector<float> draws(2 * 1001, 0.9999f);
+  rndmd_script = {draws.data(), int(draws.size()), 0};
+  int np = -1;
+  const nexum_test::Logged lg = nexum_test::logged([&] { np = choose(p); });
+  const int used = rndmd_script.used;
+  rndmd_script = {};
+  EXPECT_EQ(lg.status, -1);
+  EXPECT_EQ(np, 0);
+  EXPECT_EQ(used, 2 * 1001);
+  ASSERT_EQ(lg.lines.size(), 1u);
+  EXPECT_NE(lg.lines[0].find("TYPNEW DIAGNOSTIC: NO FINAL STATE AFTER 1000 RESTARTS FOR  1120  1120"),
+            std::string::npos)
+      << lg.lines[0];
 }
 
 TEST_F(Channel, OnePionFractionOfPionProduction) {
