@@ -31,22 +31,6 @@ constexpr int kRestarts = 1000;
 
 bool baryon_resonance(CIrec i) { return i(5) != 0 && i(4) == 1; }
 
-// One product of a two-body final state in slot s: at the pair's centre,
-// formed, with momentum p, mass mass and quantum numbers q.
-void place(int s, const double* p, double mass, int charge, int strange, int baryon, int life) {
-  Rec r = memagt.rec(s);
-  Irec i = memagt.irec(s);
-  r(1) = r(2) = r(3) = 0.0;
-  for (int k = 0; k < 3; ++k) r(4 + k) = p[k];
-  r(7) = 0.0;
-  r(9) = mass;
-  i(1) = charge;
-  i(2) = 0;
-  i(3) = strange;
-  i(4) = baryon;
-  i(5) = life;
-}
-
 // idpme of slot s from its quantum numbers.
 void code_of(int s) {
   int row = 0;
@@ -133,8 +117,8 @@ void elex(const double* vp, const double& sqrts, const double& t, CRec r1, CIrec
     np = 0;
     return;
   }
-  place(m + 1, pb, mb, qb, sb, 1, i2(5));
-  place(m + 3, pa, ma, qa, sa, i1(4), i1(5));
+  store_product(m + 1, pb, mb, qb, sb, 1, i2(5));
+  store_product(m + 3, pa, ma, qa, sa, i1(4), i1(5));
   np = 2;
 }
 

@@ -43,27 +43,6 @@ double forward_angle(double t) {
   return fwdexp(j);
 }
 
-// The two products of a channel: the meson (mass mm, momentum pa, quantum
-// numbers qm) in slot m+3, the baryon (mb, -pa, qb) in m+1, both at the
-// pair's centre and formed.
-void place_pair(int m, const double* pa, double mm, const int (&qm)[5], double mb,
-                const int (&qb)[5]) {
-  Rec meson = memagt.rec(m + 3), baryon = memagt.rec(m + 1);
-  Irec im = memagt.irec(m + 3), ib = memagt.irec(m + 1);
-  for (int k = 1; k <= 3; ++k) meson(k) = baryon(k) = 0.0;
-  for (int k = 0; k < 3; ++k) {
-    meson(4 + k) = pa[k];
-    baryon(4 + k) = -pa[k];
-  }
-  meson(7) = baryon(7) = 0.0;
-  meson(9) = mm;
-  baryon(9) = mb;
-  for (int k = 1; k <= 5; ++k) {
-    im(k) = qm[k - 1];
-    ib(k) = qb[k - 1];
-  }
-}
-
 bool pion_code(int id) { return id == 120 || id == -120 || id == 110; }
 bool nucleon_code(int id) { return id == 1120 || id == 1220; }
 
@@ -204,7 +183,8 @@ void pineta(const int& id1, const int& id2, const double* vp, const double& sqrt
   const double phi = kTwoPiF * rndmd(0);
   double pa[3], pb[3];
   abel(r1, vp, sqrts, pa, pb, ct, phi, kEta, kNucleon);
-  place_pair(m, pa, kEta, {0, 0, 0, 0, idintg(1000.0 * taun(8))}, kNucleon, {q, 0, 0, 1, 0});
+  store_product(m + 3, pa, kEta, 0, 0, 0, idintg(1000.0 * taun(8)));
+  store_product(m + 1, pb, kNucleon, q, 0, 1, 0);
   flag = 1;
   np = 2;
 }
@@ -249,7 +229,8 @@ void pinsex(const int& id1, const int& id2, const double* vp, const double& sqrt
   double pa[3], pb[3];
   abel(r1, vp, sqrts, pa, pb, ct, phi, mk, my);
   const int life = mk > 0.5 ? idintg(1000.0 * taun(12)) : 0;
-  place_pair(m, pa, mk, {q - qy, 0, 1, 0, life}, my, {qy, 0, -1, 1, 0});
+  store_product(m + 3, pa, mk, q - qy, 1, 0, life);
+  store_product(m + 1, pb, my, qy, -1, 1, 0);
   flag = 1;
   np = 2;
 }

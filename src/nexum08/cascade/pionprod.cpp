@@ -41,23 +41,6 @@ double place_product(int i, int s, CIrec i1, double ml) {
   return r(9);
 }
 
-// A nucleon of charge q with momentum p in slot s, at the pair's centre.
-void place_nucleon(int s, const double* p, int q) {
-  Rec r = memagt.rec(s);
-  Irec i = memagt.irec(s);
-  r(1) = r(2) = r(3) = 0.0;
-  r(4) = p[0];
-  r(5) = p[1];
-  r(6) = p[2];
-  r(7) = 0.0;
-  r(9) = kNucleon;
-  i(1) = q;
-  i(2) = 0;
-  i(3) = 0;
-  i(4) = 1;
-  i(5) = 0;
-}
-
 // The lifetime code of a Delta of lifetime tau: never 0.
 int delta_code(double tau) { return std::max(1, idintg(1000.0 * tau)); }
 
@@ -230,8 +213,8 @@ void absorp(CRec r1, CIrec i1, CRec r2, CRec r3, const int& qa, const int& qb, c
     np = 0;
     return;
   }
-  place_nucleon(m + 3, pa, qb);
-  place_nucleon(m + 1, pb, qa);
+  store_product(m + 3, pa, kNucleon, qb, 0, 1, 0);
+  store_product(m + 1, pb, kNucleon, qa, 0, 1, 0);
   np = 2;
 }
 

@@ -8,11 +8,11 @@
 #include "control/history.h"
 #include "nexum08/agtset.h"
 #include "nexum08/cascade/cascrec.h"
+#include "nexum08/cascade/hhbranch.h"
 #include "nexum08/cascade/partable.h"
 #include "nexum08/hhstate.h"
 #include "nexum08/strings/collhh.h"
 #include "nexum08/strings/crosec.h"
-#include "nexum08/strings/decay.h"
 #include "transport/nuclear.h"
 
 namespace kv {
@@ -22,36 +22,16 @@ namespace {
 // Collisions of one call that may come back without products.
 constexpr int kEmptyTries = 11;
 
-// Entry `to` of the collision's list becomes entry `from`.
-void move_entry(int to, int from) {
-  HhList& l = hhlist;
-  for (int w = 1; w <= 9; ++w) l.pptcl(w, to) = l.pptcl(w, from);
-  l.ident(to) = l.ident(from);
-  l.iorig(to) = l.iorig(from);
-  l.idcay(to) = l.idcay(from);
-  plider(to) = plider(from);
-  iordp(to) = iordp(from);
+// pi0, K0, anti-K0 and the Sigma0s stay as they are.
+bool held(int code) {
+  const int c = std::abs(code);
+  return code == 110 || c == 230 || c == 1230;
 }
 
-// Up to five passes of decays over the list, each decayed entry replaced by
-// the last one; pi0, K0, anti-K0 and the Sigma0s stay.
+// Up to five passes of decays over the list.
 void decay_products() {
-  HhList& l = hhlist;
-  for (int pass = 1; pass <= 5; ++pass) {
-    const int n0 = l.NPTCL;
-    bool decayed = false;
-    for (int i = 1; i <= n0 && i <= l.NPTCL; ++i) {
-      const int c = std::abs(l.ident(i));
-      if (l.ident(i) == 110 || c == 230 || c == 1230) continue;
-      int ir = -1;
-      decay(i, ir);
-      if (ir < 0) continue;
-      decayed = true;
-      move_entry(i, l.NPTCL);
-      l.NPTCL -= 1;
-    }
-    if (!decayed) break;
-  }
+  for (int pass = 1; pass <= 5; ++pass)
+    if (!hh_decay_pass(held)) break;
 }
 
 void no_products_line(int id1, int id2) {

@@ -36,15 +36,7 @@ struct Hadron {
 const Hadron kPip{"pi+", 120, 1, 0, 0.14f}, kPi0{"pi0", 110, 0, 0, 0.14f},
     kPim{"pi-", -120, -1, 0, 0.14f}, kP{"p", 1120, 1, 1, 0.94f}, kN{"n", 1220, 0, 1, 0.94f};
 
-ImeRec quanta(const Hadron& h) {
-  ImeRec r;
-  r(1) = h.q;
-  r(2) = 0;
-  r(3) = 0;
-  r(4) = h.b;
-  r(5) = 0;
-  return r;
-}
+ImeRec quanta(const Hadron& h) { return cascade_test::quanta(h.q, 0, h.b); }
 
 // A colliding pair: particle 1 of kinetic energy t in the rest frame of
 // particle 2, both then moving with velocity u.
@@ -77,10 +69,7 @@ struct Pair {
 class Channel : public testing::Test {
  protected:
   void SetUp() override {
-    inlevr();
-    initam();
-    agtmod = Agtmod{};
-    ierrev = 0;
+    cascade_test::generator_start();
     cascade_test::proton_on_carbon();
   }
   // The channel choice for the pair, without absorption.

@@ -12,32 +12,16 @@
 namespace {
 
 using namespace kv;
+using cascade_test::particle;
+using cascade_test::quanta;
 using kvtest::ScriptedRndmd;
-
-PmeRec particle(double pz, double m) {
-  PmeRec r;
-  r(4) = 0;
-  r(5) = 0;
-  r(6) = pz;
-  r(9) = m;
-  r(8) = std::sqrt(pz * pz + m * m) - m;
-  return r;
-}
-ImeRec quanta(int q, int s, int b, int life = 0) {
-  ImeRec r;
-  r(1) = q;
-  r(2) = 0;
-  r(3) = s;
-  r(4) = b;
-  r(5) = life;
-  return r;
-}
 
 // A meson of kinetic energy t (mass m1) on a baryon at rest (mass m2).
 struct Pair {
   PmeRec r1, r2;
   double v[3], sqrts, t;
-  Pair(double tk, double m1, double m2) : r1(particle(std::sqrt(tk * (tk + 2 * m1)), m1)), r2(particle(0, m2)) {
+  Pair(double tk, double m1, double m2)
+      : r1(particle(0, 0, std::sqrt(tk * (tk + 2 * m1)), m1)), r2(particle(0, 0, 0, m2)) {
     tinvu(r1, r2, sqrts, v, t);
   }
 };

@@ -12,26 +12,9 @@
 namespace {
 
 using namespace kv;
+using cascade_test::particle;
+using cascade_test::quanta;
 using kvtest::ScriptedRndmd;
-
-PmeRec particle(double px, double py, double pz, double m) {
-  PmeRec r;
-  r(4) = px;
-  r(5) = py;
-  r(6) = pz;
-  r(9) = m;
-  r(8) = std::sqrt(px * px + py * py + pz * pz + m * m) - m;
-  return r;
-}
-ImeRec quanta(int q, int s, int b, int life = 0) {
-  ImeRec r;
-  r(1) = q;
-  r(2) = 0;
-  r(3) = s;
-  r(4) = b;
-  r(5) = life;
-  return r;
-}
 
 double energy(int s) {
   const Memagt& g = memagt;

@@ -94,10 +94,7 @@ TEST(LeadOrder, LeadingParticlesOfTheStringModel) {
 class StringColl : public testing::Test {
  protected:
   void SetUp() override {
-    inlevr();
-    initam();
-    agtmod = Agtmod{};
-    ierrev = 0;
+    cascade_test::generator_start();
     hhdiagrams = HhDiagrams{};
   }
   void TearDown() override {
