@@ -7,6 +7,9 @@
 // Stand-ins: sets 16, 17, 20 and 21 (products of multiple pion production)
 // copy sets 14, 15, 18 and 19; sets 22-29, which no final state selects, hold
 // a near-isotropic placeholder.
+// Momentum distributions of pion production bnkj (1-8) and their end momenta
+// ckj, single-precision values, from the same file; distributions 1 and 5 and
+// all of ckj with the program's own reference digits.
 #include "nexum08/cascade/coefdata.h"
 
 #include <algorithm>
@@ -98,7 +101,75 @@ constexpr float kAnkjPi[4 * 4 * 16] = {
     0.0f, 0.0f, 0.0f, 0.0f,
     0.0f, 0.0f, 0.0f, 0.0f,
 };
+
+// Per distribution one line per power of T (0 to 3), the powers of x across.
+constexpr float kBnkj[4 * 4 * 8] = {
+    // distribution 1
+    0.50278f, 3.1442f, -7.8172f, 8.1667f,
+    0.93482f, -10.59f, 29.227f, -34.55f,
+    -0.096685f, 4.7335f, -14.298f, 17.685f,
+    -0.025041f, -0.62478f, 2.0282f, -2.5895f,
+    // distribution 2
+    1.1965f, -0.8289f, 1.0426f, -1.909f,
+    0.287f, -4.9065f, 16.264f, -19.904f,
+    -0.2449f, 2.9191f, -9.5776f, 11.938f,
+    0.0373f, -0.422f, 1.3883f, -1.7476f,
+    // distribution 3
+    1.6208f, -4.3139f, 12.291f, -15.288f,
+    -0.2009f, 1.3641f, -3.403f, 3.8559f,
+    0.0126f, -0.0835f, 0.186f, -0.2004f,
+    -0.0002f, 0.0014f, -0.0024f, 0.0022f,
+    // distribution 4
+    1.2419f, -4.3633f, 13.743f, -18.592f,
+    -0.244f, 1.3158f, -3.5691f, 4.3867f,
+    0.0157f, -0.0826f, 0.2143f, -0.2585f,
+    -0.0003f, 0.0014f, -0.0034f, 0.0039f,
+    // distribution 5
+    0.63054f, -3.7333f, 13.464f, -18.594f,
+    2.1801f, 1.5163f, -16.38f, 27.944f,
+    -1.2886f, -2.457f, 15.129f, -23.295f,
+    0.20915f, 0.52279f, -2.8687f, 4.2688f,
+    // distribution 6
+    0.9336f, -1.8181f, 5.5157f, -8.5216f,
+    1.7811f, -8.2927f, 20.607f, -20.827f,
+    -1.5264f, 6.8433f, -16.067f, 16.845f,
+    0.2713f, -1.1944f, 2.7495f, -2.9045f,
+    // distribution 7
+    1.9439f, -4.6268f, 9.7879f, -9.6074f,
+    -0.3464f, 1.1093f, -1.9313f, 1.7064f,
+    0.0271f, -0.1164f, 0.2697f, -0.3185f,
+    -0.0007f, 0.0051f, -0.015f, 0.0196f,
+    // distribution 8
+    1.8693f, -5.5678f, 14.795f, -16.903f,
+    -0.4996f, 1.7874f, -4.133f, 3.8393f,
+    0.0462f, -0.1854f, 0.4531f, -0.4627f,
+    -0.0013f, 0.0058f, -0.0146f, 0.0156f,
+};
+
+// Per distribution the coefficients of 1, T, T^2.
+constexpr float kCkj[3 * 8] = {
+    0.14509f, 0.4652f, -0.033005f,
+    0.15376f, 0.27436f, -0.014604f,
+    0.62959f, 0.17866f, -0.0026216f,
+    0.8381f, 0.0086137f, 0.0032946f,
+    0.092852f, 0.53886f, -0.054493f,
+    0.13032f, 0.40709f, -0.028782f,
+    0.14909f, 0.38502f, -0.012775f,
+    0.18024f, 0.33022f, -0.0094491f,
+};
 }  // namespace
+
+const Array<"bnkj", double, Dim<1, 4>, Dim<1, 4>, Dim<1, 8>> bnkj = [] {
+  Array<"bnkj", double, Dim<1, 4>, Dim<1, 4>, Dim<1, 8>> t;
+  std::copy(std::begin(kBnkj), std::end(kBnkj), t.begin());
+  return t;
+}();
+
+const Array<"ckj", double, Dim<1, 3>, Dim<1, 8>> ckj = [] {
+  Array<"ckj", double, Dim<1, 3>, Dim<1, 8>> t;
+  std::copy(std::begin(kCkj), std::end(kCkj), t.begin());
+  return t;
+}();
 
 const Array<"ankj", double, Dim<1, 4>, Dim<1, 4>, Dim<14, 29>> ankjpi = [] {
   Array<"ankj", double, Dim<1, 4>, Dim<1, 4>, Dim<14, 29>> t;

@@ -34,6 +34,22 @@ void move_entry(int to, int from) {
 
 }  // namespace
 
+bool hh_decay_pass(bool (*held)(int code)) {
+  HhList& l = hhlist;
+  const int n0 = l.NPTCL;
+  bool decayed = false;
+  for (int i = 1; i <= n0 && i <= l.NPTCL; ++i) {
+    if (held && held(l.ident(i))) continue;
+    int ir = -1;
+    decay(i, ir);
+    if (ir < 0) continue;
+    decayed = true;
+    move_entry(i, l.NPTCL);
+    l.NPTCL -= 1;
+  }
+  return decayed;
+}
+
 void agt_overflow_line(int mv) {
   logmsg.set(fmt("(' GENAGT DIAGNOSTIC: OVERFILLING OF SPT',                  'MV=',I4,'  IXINIT=',I12,"
                  "'  NUMTRE=',I6)",
@@ -105,16 +121,7 @@ void agtcnh(int& kf, int& iret) {
   }
   if (NODCAY == 0) {
     for (int pass = 1; pass <= 10; ++pass) {
-      const int n0 = l.NPTCL;
-      bool decayed = false;
-      for (int i = 1; i <= n0 && i <= l.NPTCL; ++i) {
-        int ir = -1;
-        decay(i, ir);
-        if (ir < 0) continue;
-        decayed = true;
-        move_entry(i, l.NPTCL);
-        l.NPTCL -= 1;
-      }
+      const bool decayed = hh_decay_pass(nullptr);
       if (l.NPTCL <= 0) {
         iret = 1;
         return;

@@ -26,4 +26,10 @@ void agtcnh(int& kf, int& iret);
 // Logs the overflow of the product list: mv rows were needed.
 void agt_overflow_line(int mv);
 
+// One pass of decays over the entries of the collision's list hhlist present
+// at its start, each decayed entry replaced by the last one; entries whose
+// code `held` accepts (none when it is null) are not decayed. True when an
+// entry decayed.
+bool hh_decay_pass(bool (*held)(int code));
+
 }  // namespace kv

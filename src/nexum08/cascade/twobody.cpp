@@ -102,6 +102,21 @@ void abel(CRec r1, const double* vp, const double& sqrts, double* pa, double* pb
   for (int i = 0; i < 3; ++i) pb[i] = -pa[i];
 }
 
+void store_product(const int& s, const double* p, const double& m, const int& q, const int& st,
+                   const int& b, const int& life) {
+  Rec r = memagt.rec(s);
+  Irec i = memagt.irec(s);
+  r(1) = r(2) = r(3) = 0.0;
+  for (int k = 0; k < 3; ++k) r(4 + k) = p[k];
+  r(7) = 0.0;
+  r(9) = m;
+  i(1) = q;
+  i(2) = 0;
+  i(3) = st;
+  i(4) = b;
+  i(5) = life;
+}
+
 int jtypb(const int& ionepi, const int& b, const int& i) {
   if (b >= 2) {
     const bool nucleon = i == 1 || i == 3;

@@ -21,6 +21,12 @@ void slqek(int& l, int& s, int& b, int& ich, int& q, CIrec i1, CIrec i2);
 void abel(CRec r1, const double* vp, const double& sqrts, double* pa, double* pb, const double& ct,
           const double& phi, const double& ma, const double& mb);
 
+// A product of a final state in memory slot s: at the pair's centre, formed,
+// with momentum p, mass m, charge q, no lepton code, strangeness st, baryon
+// number b and lifetime word life. Word 8 is left as it is.
+void store_product(const int& s, const double* p, const double& m, const int& q, const int& st,
+                   const int& b, const int& life);
+
 // Distribution numbers of product i of a pion-production final state with
 // baryon sum b (ionepi 1 for a single pion): angular (14-21) and momentum
 // (1-8).

@@ -1,10 +1,12 @@
 // The cascade's routines run for every collision: none of them may allocate.
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
 #include "fixture.h"
 #include "nexum08/cascade/accept.h"
 #include "nexum08/cascade/angles.h"
+#include "nexum08/cascade/channel.h"
 #include "nexum08/cascade/cenum.h"
 #include "nexum08/cascade/formtime.h"
 #include "nexum08/cascade/innucleus.h"
@@ -166,6 +168,47 @@ TEST(Cascade, AcceptanceAllocatesNothing) {
   repij(1, 3);
   counting = false;
   memagt.clear_used();
+  EXPECT_EQ(allocations, 0);
+}
+
+// The channel choice of every route: the own model, eta and strangeness
+// production, the string model and pion absorption.
+TEST(Cascade, TheChannelChoiceAllocatesNothing) {
+  inlevr();
+  initam();
+  pantable();
+  cascade_test::proton_on_carbon();
+  for (int i = 1; i <= 12; ++i)
+    for (int j = 1; j <= 3; ++j) xc(2, i, j) = 0.4 * i - 0.3 * j;
+  struct Pair {
+    int id1, id2, q1, b1;
+    double m1, t, sigabs;
+  } pairs[] = {{-120, 1120, -1, 0, 0.14f, 0.3, 0},   {120, 1120, 1, 0, 0.14f, 0.9, 0},
+               {1220, 1120, 0, 1, 0.94f, 0.8, 0},    {1120, 1120, 1, 1, 0.94f, 1.2, 0},
+               {-120, 1120, -1, 0, 0.14f, 1.15, 0},  {110, 1120, 0, 0, 0.14f, 0.2, 1e9}};
+  auto run = [&] {
+    for (const Pair& c : pairs) {
+      PmeRec r1, r2, r3;
+      ImeRec i1, i2, i3;
+      partn(2, 1, r2, i2);
+      r1(6) = std::sqrt(c.t * (c.t + 2 * c.m1));
+      r1(8) = c.t;
+      r1(9) = c.m1;
+      i1(1) = c.q1;
+      i1(4) = c.b1;
+      ipair(1) = c.id1;
+      ipair(2) = i2(1) ? 1120 : 1220;
+      double v[3], sqrts, t;
+      tinvu(r1, r2, sqrts, v, t);
+      int np, iabs, k3;
+      typnew(r1, i1, r2, i2, v, sqrts, t, c.sigabs, 40, np, iabs, r3, i3, k3, 2, 1, 0, 12);
+    }
+  };
+  run();
+  allocations = 0;
+  counting = true;
+  for (int k = 0; k < 50; ++k) run();
+  counting = false;
   EXPECT_EQ(allocations, 0);
 }
 

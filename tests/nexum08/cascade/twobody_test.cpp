@@ -10,16 +10,7 @@
 namespace {
 
 using namespace kv;
-
-PmeRec particle(double px, double py, double pz, double m) {
-  PmeRec r;
-  r(4) = px;
-  r(5) = py;
-  r(6) = pz;
-  r(9) = m;
-  r(8) = std::sqrt(px * px + py * py + pz * pz + m * m) - m;
-  return r;
-}
+using cascade_test::particle;
 
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
