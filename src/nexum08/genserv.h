@@ -22,14 +22,16 @@ inline RndmdScript rndmd_script;
 
 double rndmd_scripted();
 
-// A uniform number in (0, 1), never 0: grn drawn until it is not 0, widened
-// to double. The argument is not read.
+// A uniform number in (0, 1): grn drawn until it is neither 0 nor the 1.0
+// it can give, widened to double. An exact 1 would push int(k r + 1) past the
+// k choices of every discrete draw of the string model. The argument is not
+// read.
 inline double rndmd(const int& = 0) {
   if (rndmd_script.values) [[unlikely]]
     return rndmd_scripted();
   float r;
   do r = grn(ixseed);
-  while (r == 0.0f);
+  while (r == 0.0f || r == 1.0f);
   return r;
 }
 
