@@ -152,6 +152,18 @@ double mass_term(double x, double m, double q, double e, const double* t) {
   return m * m * (m * m + 4 * x * (1 - x) * q * q) / (4 * e * e) - (t[0] * t[0] + t[1] * t[1]);
 }
 
+// Up to n tries of a diagram, the list taken back to where it was after
+// each failed one; true when one succeeded.
+template <class Try>
+bool repeat_tries(int n, Try&& one_try) {
+  const int n0 = lelist.NPR;
+  for (int j = 1; j <= n; ++j) {
+    if (one_try()) return true;
+    lelist.NPR = n0;
+  }
+  return false;
+}
+
 // One try of the cylinder; true when both chains were made.
 bool cylle_try(int ik1, int ib1, double am1, int ik2, int ib2, double am2, double q) {
   int a1, b1, a2, b2, isp1 = 0, isp2 = 0;
@@ -502,14 +514,7 @@ void cylle(const int& ik1, const int& ib1, const double& am1, const int& ik2, co
   }
   const int k1 = ik1, b1 = ib1, k2 = ik2, b2 = ib2;
   const double m1 = am1, m2 = am2, q = p[2];
-  const int n0 = lelist.NPR;
-  for (int j = 1; j < NTRIES; ++j) {
-    if (cylle_try(k1, b1, m1, k2, b2, m2, q)) {
-      IERRHH = 0;
-      return;
-    }
-    lelist.NPR = n0;
-  }
+  if (repeat_tries(NTRIES - 1, [&] { return cylle_try(k1, b1, m1, k2, b2, m2, q); })) return;
   IERRHH = 1;
   iret = 1;
 }
@@ -526,14 +531,7 @@ void uncyle(const int& ik1, const int& ib1, const double& am1, const int& ik2, c
   }
   const int k1 = ik1, b1 = ib1, k2 = ik2, b2 = ib2;
   const double m1 = am1, m2 = am2;
-  const int n0 = lelist.NPR;
-  for (int j = 1; j <= NTRIES; ++j) {
-    if (uncyle_try(k1, b1, m1, k2, b2, m2, r)) {
-      IERRHH = 0;
-      return;
-    }
-    lelist.NPR = n0;
-  }
+  if (repeat_tries(NTRIES, [&] { return uncyle_try(k1, b1, m1, k2, b2, m2, r); })) return;
   IERRHH = 1;
   iret = 1;
 }
