@@ -36,8 +36,9 @@ inline double rndmd(const int& = 0) {
 }
 
 // rndmd for a draw that picks one of n cases as int(n r) or int(r / p): a
-// draw of exactly 1 (grn gives one with probability 2^-25) is taken as the
-// largest single-precision value below 1, so the pick stays among the n.
+// draw of exactly 1 (rndmd's own draws never are, a scripted one can be) is
+// taken as the largest single-precision value below 1, so the pick stays
+// among the n.
 inline double rndmd_below1() {
   const double r = rndmd();
   return r < 1.0 ? r : static_cast<double>(std::nextafter(1.0f, 0.0f));

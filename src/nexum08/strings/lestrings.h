@@ -7,12 +7,9 @@
 #pragma once
 
 #include "common/array.h"
+#include "nexum08/strings/fragment.h"  // STRTEN, the string tension of the production points
 
 namespace kv {
-
-// The string tension of the production points, shared with the
-// fragmentation of the high-energy diagrams.
-inline double STRTEN = static_cast<double>(0.9f);   // string tension (GeV/fm) of production points
 
 // Parameters of the low-energy strings and diagrams.
 inline double PUD = 0.425;    // probability of u and of d for a new quark pair (s the rest)
