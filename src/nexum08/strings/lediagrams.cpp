@@ -66,6 +66,26 @@ void with_azimuth(double t, double* v) {
   v[1] = t * std::sin(phi);
 }
 
+// A power-law transverse momentum of scale a with a uniform azimuth.
+void draw_pt(double a, double* t) {
+  double pt;
+  getpt(pt, a);
+  with_azimuth(pt, t);
+}
+
+// The flavours (a1, b1) and (a2, b2) of the two hadrons, and the spins of
+// what is left of each when a1 and a2 are taken out.
+struct Split {
+  int a1, b1, a2, b2, isp1 = 0, isp2 = 0;
+};
+Split split(int ik1, int ib1, int ik2, int ib2) {
+  Split f;
+  flavo(ib1, ik1, ib2, ik2, f.a1, f.b1, f.a2, f.b2);
+  kspin(f.a2, f.isp2, ik2, ib2);
+  kspin(f.a1, f.isp1, ik1, ib1);
+  return f;
+}
+
 // A quark system of mass m with the excited hadron mass mx of its ends: a
 // string above mx + DMCLU (at or above with `at`), else a cluster with its
 // production points; appended behind the list, true when it was made.
@@ -166,21 +186,17 @@ bool repeat_tries(int n, Try&& one_try) {
 
 // One try of the cylinder; true when both chains were made.
 bool cylle_try(int ik1, int ib1, double am1, int ik2, int ib2, double am2, double q) {
-  int a1, b1, a2, b2, isp1 = 0, isp2 = 0;
-  flavo(ib1, ik1, ib2, ik2, a1, b1, a2, b2);
-  kspin(a2, isp2, ik2, ib2);
-  kspin(a1, isp1, ik1, ib1);
+  const Split f = split(ik1, ib1, ik2, ib2);
+  const int a1 = f.a1, b1 = f.b1, a2 = f.a2, b2 = f.b2, isp1 = f.isp1, isp2 = f.isp2;
   const int q1 = a1 > 0 ? a1 : b1, r1 = a1 > 0 ? b1 : a1;
   const bool swap2 = ib2 != 1 && a2 < 1;
   const int q2 = swap2 ? b2 : a2, r2 = swap2 ? a2 : b2;
   const double mxa = excited(q1, r2, isp2), mxb = excited(r1, q2, isp1);
   const double x1 = xdist(0, ib1, isle(ik1), q1);
   const double x2 = xdist(0, ib2, isle(ik2), q2);
-  double t1[2], t2[2], pt;
-  getpt(pt, kPtCyl);
-  with_azimuth(pt, t1);
-  getpt(pt, kPtCyl);
-  with_azimuth(pt, t2);
+  double t1[2], t2[2];
+  draw_pt(kPtCyl, t1);
+  draw_pt(kPtCyl, t2);
   const double e1 = std::sqrt(am1 * am1 + q * q), e2 = std::sqrt(am2 * am2 + q * q);
   const double eq1 = first_parton_energy(x1, am1, e1), er1 = e1 - eq1;
   const double eq2 = first_parton_energy(x2, am2, e2), er2 = e2 - eq2;
@@ -216,18 +232,14 @@ bool cylle_try(int ik1, int ib1, double am1, int ik2, int ib2, double am2, doubl
 // One try of the undeveloped cylinder; true when the chain and the hadron
 // were made.
 bool uncyle_try(int ik1, int ib1, double am1, int ik2, int ib2, double am2, const Pair& r) {
-  int a1, b1, a2, b2, isp1 = 0, isp2 = 0;
-  flavo(ib1, ik1, ib2, ik2, a1, b1, a2, b2);
-  kspin(a2, isp2, ik2, ib2);
-  kspin(a1, isp1, ik1, ib1);
+  const Split f = split(ik1, ib1, ik2, ib2);
+  const int a1 = f.a1, b1 = f.b1, a2 = f.a2, b2 = f.b2, isp1 = f.isp1, isp2 = f.isp2;
   const double w = rndmd();
   const double x1 = xdist(0, ib1, isle(ik1), a1);
   const double x2 = xdist(0, ib2, isle(ik2), a2);
-  double t1[2], t2[2], pt;
-  getpt(pt, kPtCyl);
-  with_azimuth(pt, t1);
-  getpt(pt, kPtCyl);
-  with_azimuth(pt, t2);
+  double t1[2], t2[2];
+  draw_pt(kPtCyl, t1);
+  draw_pt(kPtCyl, t2);
   const double q = r.p;
   const double mu1 = mass_term(x1, am1, q, r.e1, t1);
   const double mu2 = mass_term(x2, am2, q, r.e2, t2);
@@ -326,9 +338,8 @@ void difsca(const int& ifl1, const int& ifl2, const int& isp1, const int& ik1, c
     double t1[2], tt[2], m = 0, qs = 0, tt2 = 0;
     bool accepted = false;
     for (int pass = 1; pass <= limit && !accepted; ++pass) {
+      draw_pt(kPtDiff, t1);
       double pt;
-      getpt(pt, kPtDiff);
-      with_azimuth(pt, t1);
       getexp(pt, kPtTransfer);
       with_azimuth(pt, tt);
       const double d2[2] = {tt[0] - t1[0], tt[1] - t1[1]};
