@@ -242,6 +242,52 @@ TEST_F(LeDiagrams, RetryCounts) {
   EXPECT_EQ(formed.calls(), 0);
 }
 
+// A chain of high-mass diffraction that never forms.
+int xcorle_calls = 0;
+void xcorle_fails(const int&, const int&, const int&, const double&, const double&, const double&,
+                  const double&, const double&, const double&, const double&, int& nhad, int& iret) {
+  ++xcorle_calls;
+  nhad = 0;
+  iret = 1;
+  IERRHH = 1;
+}
+
+// The loops without a count of their own give up after 50 NTRIES passes:
+// the transverse momenta of diffraction scattering, and the chains of
+// high-mass diffraction.
+TEST_F(LeDiagrams, EndlessRejectionsGiveUp) {
+  use_doubles(false);
+  const double mpi = amasf(1), mp = amasf(37);
+  for (int ntries : {20, 5}) {
+    NTRIES = ntries;
+    // Every draw 1e-6: after the flavours and spins of the pair (three
+    // draws) the proton is diffracted (one), its fraction takes two, and each
+    // pass draws transverse momenta of several GeV/c (four draws), too heavy
+    // for sqrt(s) = 3 GeV.
+    kvtest::ScriptedRndmd draws(std::vector<float>(10000, 1e-6f));
+    formed = Formed{};
+    IERRHH = 0;
+    EXPECT_EQ(run(kDifsca, 1, mpi, 37, mp, 3.0), 0);
+    EXPECT_EQ(IERRHH, 1);
+    EXPECT_EQ(formed.calls(), 0);
+    EXPECT_EQ(lelist.NPR, 0);
+    EXPECT_EQ(draws.used(), 6 + 4 * 50 * ntries);
+  }
+  lesystems.xcorle = xcorle_fails;
+  for (int ntries : {20, 5}) {
+    NTRIES = ntries;
+    init_ran(2468);
+    xcorle_calls = 0;
+    IERRHH = 0;
+    lelist.NPR = 0;
+    EXPECT_EQ(run(kDiftle, 37, mp, 37, mp, 3.0), 1);
+    EXPECT_EQ(IERRHH, 1);
+    EXPECT_EQ(xcorle_calls, 50 * ntries);
+    EXPECT_EQ(lelist.NPR, 0);
+    EXPECT_EQ(hhpair.PCM, pstar(3.0, mp, mp));  // restored
+  }
+}
+
 // The meson's antiquark annihilates the last quark of its flavour in the
 // baryon; the rest is a system at rest of mass sqrt(s).
 TEST_F(LeDiagrams, PlanarDiagram) {
