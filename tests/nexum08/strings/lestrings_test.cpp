@@ -257,8 +257,8 @@ TEST_F(LeStrings, LightSystemsAreOneHadron) {
     double x1, x2;  // mass 2 sqrt(x1 x2)
     int row;
     bool raised;  // below the hadron's mass: the energy is raised onto its shell
-  } cases[] = {{1, -2, 0.15, 0.15, 1, false},  {-2, 1, 0.1, 0.025, 1, true},   {1, -2, 0.1, 0.1, 1, false},
-               {3, -1, 0.3, 0.4, 4, false},    {1, -2, 0.3, 0.3, 0, false}};
+  } cases[] = {{1, -2, 0.15, 0.15, 1, false},  {-2, 1, 0.1, 0.025, 1, true},   {1, -2, 0.05, 0.02, 1, true},
+               {1, -2, 0.1, 0.1, 1, false},    {3, -1, 0.3, 0.4, 4, false},    {1, -2, 0.3, 0.3, 0, false}};
   for (int difflg : {0, 1})
     for (const Case& c : cases) {
       lelist.NPR = 5;
