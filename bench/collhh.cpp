@@ -1,7 +1,9 @@
 // Cost of one hadron-hadron collision of the string model (with the stand-ins
-// of the diagrams not yet built), of low-energy elastic pi+ p and p p
-// collisions, and of the decay of a Delta, a rho and an eta, as the cascade
-// asks for them. The counter "allocs" must stay 0.
+// of the high-energy diagrams not yet built), of low-energy elastic and
+// inelastic pion-nucleon and nucleon-nucleon collisions, and of the decay of
+// a Delta, a rho and an eta, as the cascade asks for them. The counter
+// "allocs" must stay 0; an inelastic low-energy collision should stay below
+// 20 microseconds.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,6 +41,13 @@ void collision(benchmark::State& state, int id1, double m1, int id2, double m2, 
   finish(state, allocs, "collhh allocated");
 }
 
+// The lab momentum of particle 1 (mass m1) on particle 2 (m2) at rest that
+// gives sqrt(s) = w.
+double plab(double m1, double m2, double w) {
+  const double e = (w * w - m1 * m1 - m2 * m2) / (2 * m2);
+  return std::sqrt(e * e - m1 * m1);
+}
+
 // The decay of one moving entry, put back in a list of one entry each time.
 void decay_of(benchmark::State& state, int id, double m) {
   kv::init_ran(88824798);
@@ -74,6 +83,20 @@ static void BM_collhh_pip_p_elastic_1GeV(benchmark::State& s) {
 static void BM_collhh_p_p_elastic_1_5GeV(benchmark::State& s) {
   collision(s, 1120, 0.93828, 1120, 0.93828, 1.5, 25.0, 25.0);
 }
+// Inelastic low-energy collisions (sqrt(s) 2-2.5 GeV): strings, clusters,
+// diffraction and the cylinders.
+static void BM_collhh_pim_p_inelastic_2_2GeV(benchmark::State& s) {
+  collision(s, -120, 0.13957, 1120, 0.93828, plab(0.13957, 0.93828, 2.2), 35.0, 10.0);
+}
+static void BM_collhh_pip_p_inelastic_2_5GeV(benchmark::State& s) {
+  collision(s, 120, 0.13957, 1120, 0.93828, plab(0.13957, 0.93828, 2.5), 28.0, 6.0);
+}
+static void BM_collhh_p_p_inelastic_2_3GeV(benchmark::State& s) {
+  collision(s, 1120, 0.93828, 1120, 0.93828, plab(0.93828, 0.93828, 2.3), 47.0, 23.0);
+}
+static void BM_collhh_n_p_inelastic_2_5GeV(benchmark::State& s) {
+  collision(s, 1220, 0.93957, 1120, 0.93828, plab(0.93957, 0.93828, 2.5), 40.0, 17.0);
+}
 static void BM_decay_delta(benchmark::State& s) { decay_of(s, 1121, 1.232); }
 static void BM_decay_rho(benchmark::State& s) { decay_of(s, 111, 0.776); }
 static void BM_decay_eta(benchmark::State& s) { decay_of(s, 220, 0.5488); }
@@ -82,6 +105,10 @@ BENCHMARK(BM_collhh_p_p_10GeV);
 BENCHMARK(BM_collhh_pbar_p_3GeV);
 BENCHMARK(BM_collhh_pip_p_elastic_1GeV);
 BENCHMARK(BM_collhh_p_p_elastic_1_5GeV);
+BENCHMARK(BM_collhh_pim_p_inelastic_2_2GeV);
+BENCHMARK(BM_collhh_pip_p_inelastic_2_5GeV);
+BENCHMARK(BM_collhh_p_p_inelastic_2_3GeV);
+BENCHMARK(BM_collhh_n_p_inelastic_2_5GeV);
 BENCHMARK(BM_decay_delta);
 BENCHMARK(BM_decay_rho);
 BENCHMARK(BM_decay_eta);

@@ -22,20 +22,23 @@ inline RndmdScript rndmd_script;
 
 double rndmd_scripted();
 
-// A uniform number in (0, 1), never 0: grn drawn until it is not 0, widened
-// to double. The argument is not read.
+// A uniform number in (0, 1): grn drawn until it is neither 0 nor the 1.0
+// it can give, widened to double. An exact 1 would push int(k r + 1) past the
+// k choices of every discrete draw of the string model. The argument is not
+// read.
 inline double rndmd(const int& = 0) {
   if (rndmd_script.values) [[unlikely]]
     return rndmd_scripted();
   float r;
   do r = grn(ixseed);
-  while (r == 0.0f);
+  while (r == 0.0f || r == 1.0f);
   return r;
 }
 
 // rndmd for a draw that picks one of n cases as int(n r) or int(r / p): a
-// draw of exactly 1 (grn gives one with probability 2^-25) is taken as the
-// largest single-precision value below 1, so the pick stays among the n.
+// draw of exactly 1 (rndmd's own draws never are, a scripted one can be) is
+// taken as the largest single-precision value below 1, so the pick stays
+// among the n.
 inline double rndmd_below1() {
   const double r = rndmd();
   return r < 1.0 ? r : static_cast<double>(std::nextafter(1.0f, 0.0f));

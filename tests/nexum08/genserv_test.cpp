@@ -28,8 +28,24 @@ TEST(Rndmd, WidensTheGeneratorsDrawAndNeverGivesZero) {
   for (int i = 0; i < 100000; ++i) {
     const double r = rndmd();
     ASSERT_GT(r, 0.0);
-    ASSERT_LE(r, 1.0);
+    ASSERT_LT(r, 1.0);
   }
+}
+
+// The generator can give exactly 1.0; the draw of the event generator takes
+// the next number instead, so that a choice among k by int(k r + 1) stays
+// among them.
+TEST(Rndmd, NeverGivesOne) {
+  init_ran(4242);
+  kvtest::next_draws({0.5f, 1.0f, 0.25f});
+  RanSave forced;
+  ranout(forced);
+  EXPECT_EQ(grn(ixseed), 0.5f);
+  EXPECT_EQ(grn(ixseed), 1.0f);
+  EXPECT_EQ(grn(ixseed), 0.25f);
+  ranin(forced);
+  EXPECT_EQ(rndmd(), 0.5);
+  EXPECT_EQ(rndmd(), 0.25);
 }
 
 TEST(Rndmd, ScriptedDrawsReplaceTheGeneratorAndRunOutLoudly) {

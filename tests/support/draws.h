@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "nexum08/genserv.h"
@@ -46,6 +47,10 @@ inline void next_draws(std::initializer_list<float> us) {
 class ScriptedRndmd {
  public:
   ScriptedRndmd(std::initializer_list<float> us) : v_(us) {
+    kv::rndmd_script = {v_.data(), static_cast<int>(v_.size()), 0};
+  }
+  // The same with the values in a list the caller built.
+  explicit ScriptedRndmd(std::vector<float> us) : v_(std::move(us)) {
     kv::rndmd_script = {v_.data(), static_cast<int>(v_.size()), 0};
   }
   ~ScriptedRndmd() { kv::rndmd_script = {}; }

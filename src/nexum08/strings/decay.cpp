@@ -414,11 +414,16 @@ void rescal(const int& n1, const int& n2, const double* psum, int& ifail) {
       p[3] = gam * e + c;
     }
   };
+  // The entries as they came, for a scaling that does not converge.
+  static Arr<"rescal saved", double, 4, 499> saved;
+  for (int i = n1; i <= n2; ++i)
+    for (int c = 1; c <= 4; ++c) saved(c, i) = hh.pptcl(c, i);
   const double g[3] = {-t[0] / w, -t[1] / w, -t[2] / w};
   boost(g, t[3] / w);
   const double tol = static_cast<double>(1.0e-5f);
   double f = 1;
-  for (int it = 0; it < 500; ++it) {
+  bool converged = false;
+  for (int it = 0; it < 500 && !converged; ++it) {
     double e = 0;
     for (int i = n1; i <= n2; ++i) {
       double* p = &hh.pptcl(1, i);
@@ -427,7 +432,14 @@ void rescal(const int& n1, const int& n2, const double* psum, int& ifail) {
       e += p[3];
     }
     f = psum[4] / e;
-    if (std::fabs(f - 1) <= tol) break;
+    converged = std::fabs(f - 1) <= tol;
+  }
+  if (!converged) {
+    // Slow products (little momentum on their masses) may need more passes
+    // than the scaling has: a failure, not a sum off by up to 1e-3.
+    for (int i = n1; i <= n2; ++i)
+      for (int c = 1; c <= 4; ++c) hh.pptcl(c, i) = saved(c, i);
+    return;
   }
   ifail = 0;
   if (psum[0] != 0 || psum[1] != 0 || psum[2] != 0) {

@@ -38,7 +38,8 @@ void setdky(const int& iprint);
 void decay(const int& ip, int& iret);
 // Rescales the entries n1 to n2 so that their total momentum, energy and
 // mass are psum(1-5); ifail 1, and nothing changed, when there are fewer than
-// two entries or too little mass.
+// two entries, too little mass, or the scaling of the momenta does not reach
+// the mass to 1e-5 in 500 passes.
 void rescal(const int& n1, const int& n2, const double* psum, int& ifail);
 // Momentum of either product of the two-body decay of mass a into b and c (0
 // below threshold).

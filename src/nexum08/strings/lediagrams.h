@@ -30,4 +30,11 @@ void uncyle(const int& ik1, const int& ib1, const double& am1, const int& ik2, c
 void planle(const int& ik1, const int& ib1, const int& ik2, const int& ib2, const double& s,
             int& iback);
 
+// Samplers of the diagrams: a power-law transverse momentum of mean a,
+// P(pt > t) = (1 + (t / (1.6977 a))^2)^-3; a Gaussian one, pt^2 exponential
+// with mean a^2; a fraction distributed as dx/x between b and 1.
+void getpt(double& pt, const double& a);
+void getexp(double& pt, const double& a);
+double xsee(const double& b);
+
 }  // namespace kv

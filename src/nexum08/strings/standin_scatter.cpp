@@ -4,7 +4,6 @@
 
 #include "nexum08/genserv.h"
 #include "nexum08/hhstate.h"
-#include "nexum08/strings/lelist.h"
 #include "nexum08/strings/qgcons.h"
 
 namespace kv {
@@ -22,25 +21,6 @@ void isotropic(double p, double* v) {
 }
 
 }  // namespace
-
-void standin_le_pair(const int& k1, const double& m1, const int& k2, const double& m2,
-                     const double& p) {
-  double v[3];
-  isotropic(p, v);
-  const int ks[2] = {k1, k2};
-  const double ms[2] = {m1, m2};
-  for (int j = 0; j < 2; ++j) {
-    const int n = ++lelist.NPR;
-    const double sg = j == 0 ? 1.0 : -1.0;
-    for (int c = 0; c < 3; ++c) lelist.pr(c + 1, n) = sg * v[c];
-    lelist.pr(4, n) = std::sqrt(ms[j] * ms[j] + p * p);
-    for (int c = 5; c <= 8; ++c) lelist.pr(c, n) = 0;
-    lelist.ipr(n) = ks[j];
-    prmas(n) = ms[j];
-    plder(n) = 1;
-    iord(n) = iordab(j + 1);
-  }
-}
 
 void standin_he_pair(const int& word, int& iret) {
   iret = 0;

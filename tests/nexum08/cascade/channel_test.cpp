@@ -145,7 +145,10 @@ TEST_F(Channel, EveryFinalStateKeepsItsQuantumNumbersAndFourMomentum) {
     EXPECT_EQ(q, a.q + b.q) << what;
     EXPECT_EQ(s, 0) << what;
     EXPECT_EQ(bar, a.b + b.b) << what;
-    EXPECT_LT(imbalance(ss, p.sqrts), 1e-6) << what << " channel " << ichtyp << " np " << np;
+    // The string model's high-mass diffraction rescales its energies to
+    // sqrt(s) within 1e-5.
+    const double tol = ichtyp == 4 ? 2e-5 : 1e-6;
+    EXPECT_LT(imbalance(ss, p.sqrts), tol) << what << " channel " << ichtyp << " np " << np;
     // A leading baryon in slot m+1 or m+3.
     if (np == 1) EXPECT_EQ(memagt.ime(4, kM + 1), 1) << what;
     else EXPECT_TRUE(memagt.ime(4, kM + 1) != 0 || memagt.ime(4, kM + 3) != 0) << what;

@@ -149,7 +149,8 @@ TEST_F(StringColl, StoresEveryProductInThePairFrame) {
       q += memagt.ime(1, s);
       b += memagt.ime(4, s);
     }
-    EXPECT_NEAR(e, sqrts, 1e-6 * sqrts);
+    // High-mass diffraction rescales its energies to sqrt(s) within 1e-5.
+    EXPECT_NEAR(e, sqrts, 2e-5 * sqrts);
     for (double c : p) EXPECT_LT(std::fabs(c), 1e-6 * sqrts);
     EXPECT_EQ(q, 2);
     EXPECT_EQ(b, 1);

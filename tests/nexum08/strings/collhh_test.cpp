@@ -110,10 +110,44 @@ void cylle_no_reaction(const int&, const int&, const double&, const int&, const 
 void binale_none(const double*, const double&, const double&, const int&, const int&, int& iret) {
   iret = 1;
 }
-void planle_count(const int& ik1, const int& ib1, const int& ik2, const int& ib2, const double& s,
-                  int& iback) {
+// Appends hadrons k1 (mass m1, along +z) and k2 (m2) with momentum p each,
+// from the incoming particles iordab(1) and iordab(2).
+void le_pair(int k1, double m1, int k2, double m2, double p) {
+  LeList& le = lelist;
+  const int ks[2] = {k1, k2};
+  const double ms[2] = {m1, m2};
+  for (int j = 0; j < 2; ++j) {
+    const int n = ++le.NPR;
+    for (int c = 1; c <= 8; ++c) le.pr(c, n) = 0;
+    le.pr(3, n) = j == 0 ? p : -p;
+    le.pr(4, n) = std::sqrt(ms[j] * ms[j] + p * p);
+    le.ipr(n) = ks[j];
+    prmas(n) = ms[j];
+    plder(n) = 1;
+    iord(n) = iordab(j + 1);
+  }
+}
+// A planar diagram that gives the incoming pair back.
+void planle_pair(const int& ik1, const int&, const int& ik2, const int&, const double& s, int&) {
   ++calls.planle;
-  planle(ik1, ib1, ik2, ib2, s, iback);
+  IERRHH = 0;
+  const double m1 = amasf(ik1), m2 = amasf(ik2);
+  const double x = s - m1 * m1 - m2 * m2;
+  le_pair(ik1, m1, ik2, m2, std::sqrt(x * x - 4 * m1 * m1 * m2 * m2) / (2 * std::sqrt(s)));
+}
+// Diffraction diagrams that count their calls and scatter the pair.
+int difsca_calls = 0, diftle_calls = 0;
+void difsca_count(const int&, const int&, const int&, const int& ik1, const double& am1, const int&,
+                  const int&, const int&, const int& ik2, const double& am2, const double* p, int&) {
+  ++difsca_calls;
+  IERRHH = 0;
+  le_pair(ik1, am1, ik2, am2, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+}
+void diftle_count(const int&, const int&, const int&, const int& ik1, const double& am1, const int&,
+                  const int&, const int&, const int& ik2, const double& am2, const double* p, int&) {
+  ++diftle_calls;
+  IERRHH = 0;
+  le_pair(ik1, am1, ik2, am2, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
 }
 void planle_back(const int&, const int&, const int&, const int&, const double&, int& iback) {
   ++calls.planle;
@@ -149,7 +183,7 @@ class Collhh : public testing::Test {
 TEST_F(Collhh, LowAndHighEnergyBranches) {
   collide(beam(120, 1120, 2.0), at_rest(1120));
   EXPECT_TRUE(low_branch());
-  EXPECT_EQ(hhlist.NPTCL, 2);
+  EXPECT_GE(hhlist.NPTCL, 1);
   EXPECT_EQ(hhlist.iorig(1), 0);
   int words = 0;  // the low-energy diagram chosen is recorded
   for (int w : {1, 2, 3, 4, 6, 7, 8}) words += gh1h2(w);
@@ -168,7 +202,10 @@ TEST_F(Collhh, LowAndHighEnergyBranches) {
     collide(beam(c.a, c.b, c.w), at_rest(c.b));
     EXPECT_EQ(low_branch(), c.low) << c.a << " " << c.b << " " << c.w;
     EXPECT_EQ(high_branch(), !c.low) << c.a << " " << c.b << " " << c.w;
-    EXPECT_EQ(hhlist.NPTCL, 2);
+    if (c.low)
+      EXPECT_GE(hhlist.NPTCL, 1);
+    else
+      EXPECT_EQ(hhlist.NPTCL, 2);  // the stand-ins of the high-energy diagrams
     EXPECT_EQ(hhlist.iorig(1), c.low ? 0 : 4);
   }
   ecmsw = 4.4;
@@ -182,6 +219,8 @@ TEST_F(Collhh, LowAndHighEnergyBranches) {
 }
 
 TEST_F(Collhh, PairOrder) {
+  hhdiagrams.typre = typre_scripted;  // elastic: the products in the order of A and B
+  calls.answers = {'e'};
   collide(at_rest(1120), beam(120, 1120, 2.0));
   EXPECT_EQ(iordab(1), 2);
   EXPECT_EQ(iordab(2), 1);
@@ -249,7 +288,7 @@ TEST_F(Collhh, AFailedLowEnergyDiagramIsFollowedByElasticScattering) {
 
 TEST_F(Collhh, APlanarResultEqualToTheIncomingPairIsDrawnAgain) {
   hhdiagrams.typre = typre_scripted;
-  hhdiagrams.planle = planle_count;
+  hhdiagrams.planle = planle_pair;
   calls.answers = {'p', 'c'};
   collide(beam(120, 1120, 2.0), at_rest(1120));
   EXPECT_EQ(calls.typre, 2);
@@ -271,21 +310,21 @@ TEST_F(Collhh, APlanarResultEqualToTheIncomingPairIsDrawnAgain) {
 
 TEST_F(Collhh, LowEnergyDiffractionIsSplitByADraw) {
   hhdiagrams.typre = typre_scripted;
+  hhdiagrams.difsca = difsca_count;
+  hhdiagrams.diftle = diftle_count;
   calls.answers = {'d'};
   for (float r : {0.7f, 0.3f}) {
-    // The flavours of the pion and the proton, the proton's diquark spin,
-    // the split and the stand-in's two draws.
-    kvtest::ScriptedRndmd d({0.3f, 0.3f, 0.5f, r, 0.25f, 0.5f});
+    difsca_calls = diftle_calls = 0;
+    // The flavours of the pion and the proton, the proton's diquark spin and
+    // the split.
+    kvtest::ScriptedRndmd d({0.3f, 0.3f, 0.5f, r});
     collide(beam(120, 1120, 2.0), at_rest(1120));
     ASSERT_EQ(crosd.FSPLIT, 0.5);
     EXPECT_EQ(gh1h2(6), r > 0.5f ? 1 : 0);
     EXPECT_EQ(gh1h2(1), r > 0.5f ? 0 : 1);
-    EXPECT_EQ(d.used(), 6);
-    // The stand-in's direction: cos theta 2 * 0.25 - 1 and azimuth pi about
-    // the axis of A, which moves along +z here.
-    EXPECT_NEAR(hhlist.pptcl(3, 1) / std::sqrt(hhlist.pptcl(1, 1) * hhlist.pptcl(1, 1) +
-                                                hhlist.pptcl(3, 1) * hhlist.pptcl(3, 1)),
-                -0.5, 1e-12);
+    EXPECT_EQ(difsca_calls, r > 0.5f ? 1 : 0);
+    EXPECT_EQ(diftle_calls, r > 0.5f ? 0 : 1);
+    EXPECT_EQ(d.used(), 4);
   }
 }
 
@@ -321,7 +360,7 @@ TEST_F(Collhh, StopLinesAndGivingUp) {
   // the incoming pair back.
   ierrev = 0;
   hhdiagrams.typre = typre_scripted;
-  hhdiagrams.planle = planle_count;
+  hhdiagrams.planle = planle_pair;
   calls.answers = {'p'};
   auto planar = logged([] { collide(beam(120, 1120, 2.0), at_rest(1120)); });
   EXPECT_EQ(calls.planle, 60);
@@ -341,7 +380,8 @@ TEST_F(Collhh, ABorderCaseOfTheLowEnergyTablesAbandonsTheEvent) {
 
 // Total four-momentum of the products: (0, 0, 0, sqrt(s)) in the pair's
 // frame, the pair's own in the caller's frame, for every diagram and for the
-// diagram chosen. The cylinder's hadrons are rescaled to sqrt(s) within 1e-5.
+// diagram chosen. The cylinder's hadrons, and those of the low-energy
+// high-mass diffraction, are rescaled to sqrt(s) within 1e-5.
 TEST_F(Collhh, ProductsConserveFourMomentum) {
   const Hadron pairs[][2] = {
       {{120, 0.13957, {0.3, -0.2, 2.0}}, {1120, 0.93828, {-0.1, 0.4, -0.5}}},
@@ -381,7 +421,10 @@ TEST_F(Collhh, ProductsConserveFourMomentum) {
         for (int draw = 0; draw < 3; ++draw) {
           collide(a, b);
           const HhList& hh = hhlist;
-          if (many)
+          // The low-energy branch, the cylinder and the real choice may give
+          // more or fewer hadrons.
+          const bool more = many || calls.sigin == 0;
+          if (more)
             ASSERT_GE(hh.NPTCL, 1) << v;
           else
             ASSERT_EQ(hh.NPTCL, 2);
@@ -392,7 +435,7 @@ TEST_F(Collhh, ProductsConserveFourMomentum) {
           const double w = sqrt_s(a, b);
           const double want[4] = {cm ? 0 : a.p[0] + b.p[0], cm ? 0 : a.p[1] + b.p[1],
                                   cm ? 0 : a.p[2] + b.p[2], cm ? w : a.e() + b.e()};
-          const double tol = (many && calls.sigin > 0 ? 2e-5 : 1e-9) * want[3];
+          const double tol = (more ? 2e-5 : 1e-9) * want[3];
           for (int c = 0; c < 4; ++c) ASSERT_NEAR(t[c], want[c], tol) << v << " " << c;
           if (v >= 5 && v < 15 && calls.sigin > 0) {
             ASSERT_EQ(hh.iorig(1), calls.word) << v;

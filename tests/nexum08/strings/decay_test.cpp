@@ -418,6 +418,25 @@ TEST_F(HhDecay, Rescal) {
     for (int c = 0; c < 4; ++c) t[c] += hh.pptcl(c + 1, i);
   for (int c = 0; c < 4; ++c) EXPECT_NEAR(t[c], psum[c], 1e-5) << c;
   EXPECT_NEAR(std::sqrt(t[3] * t[3] - t[0] * t[0] - t[1] * t[1] - t[2] * t[2]), 1.0, 1e-5);
+
+  // Two slow heavy entries far below the mass asked for: the scaling of
+  // their momenta gains too little per pass to get there in 500 passes, a
+  // failure that leaves them as they were.
+  hh.NPTCL = 0;
+  put(1120, 0.93828, 0.0, 0.0, 0.001);
+  put(1220, 0.93957, 0.0, 0.0, -0.001);
+  before = hh;
+  const double heavy[5] = {0, 0, 0, 1.9, 1.9};
+  rescal(1, 2, heavy, ifail);
+  EXPECT_EQ(ifail, 1);
+  for (int i = 1; i <= 2; ++i)
+    for (int c = 1; c <= 5; ++c) ASSERT_EQ(hh.pptcl(c, i), before.pptcl(c, i));
+  // With momenta to scale, the same mass is reached.
+  hh.pptcl(3, 1) = 0.3;
+  hh.pptcl(3, 2) = -0.3;
+  rescal(1, 2, heavy, ifail);
+  EXPECT_EQ(ifail, 0);
+  EXPECT_NEAR(hh.pptcl(4, 1) + hh.pptcl(4, 2), 1.9, 2e-5);
 }
 
 TEST_F(HhDecay, KinematicHelpers) {

@@ -610,7 +610,9 @@ TEST_F(LowEnergy, MesonResonanceFormation) {
 
 // Elastic and binary collisions of pion-nucleon and nucleon-nucleon pairs
 // through the collision driver conserve four-momentum, charge, baryon number
-// and strangeness, in the pair's frame and in the caller's.
+// and strangeness, in the pair's frame and in the caller's; so does the
+// reaction choice with all its diagrams ('c'), where the high-mass
+// diffraction rescales its energies to 1e-5.
 char forced = 'e';
 void typre_forced(const int&, const double&, const int&, const double&, const double&, int& iel, int& idif,
                   int& iunc, int& iplan, int& ibin, double&, double&) {
@@ -653,10 +655,11 @@ TEST_F(LowEnergy, CollisionsConserve) {
               s += is(hh.ident(i));
             }
             const double px = cm ? 0 : p1[0], py = cm ? 0 : p1[1], pz = cm ? 0 : p1[2];
-            ASSERT_NEAR(t[0], px, 1e-9 * et) << pr.id1 << " " << pr.id2 << " " << mode;
-            ASSERT_NEAR(t[1], py, 1e-9 * et);
-            ASSERT_NEAR(t[2], pz, 1e-9 * et);
-            ASSERT_NEAR(t[3], et, 1e-9 * et) << pr.id1 << " " << pr.id2 << " " << mode;
+            const double tol = (mode == 'c' ? 1e-4 : 1e-9) * et;
+            ASSERT_NEAR(t[0], px, tol) << pr.id1 << " " << pr.id2 << " " << mode;
+            ASSERT_NEAR(t[1], py, tol);
+            ASSERT_NEAR(t[2], pz, tol);
+            ASSERT_NEAR(t[3], et, tol) << pr.id1 << " " << pr.id2 << " " << mode;
             ASSERT_EQ(q, charge(pr.id1) + charge(pr.id2));
             ASSERT_EQ(b, ib(pr.id1) + ib(pr.id2));
             ASSERT_EQ(s, is(pr.id1) + is(pr.id2));
