@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kRoom = 20000;  // planes of one mesh, and crossings of one step
 constexpr double kNone = std::numeric_limits<double>::infinity();  // no further crossing
+constexpr double kDup = 1e-10;  // crossings this close count as one (as uniq has it)
 
 // Work lists of the crossing-list scorers: the planes (x, then y, then z),
 // the crossings per axis, and the merged crossings.
@@ -157,6 +158,9 @@ const PlaneLists& plane_lists(const DetSlot& det, const IdetSlot& idet) {
   return L;
 }
 
+// The plane u spacings above the first, cut to a whole plane within 0..n.
+int plane_guess(double u, int n) { return u > 0 ? (u < n ? static_cast<int>(u) : n) : 0; }
+
 // The planes v[0..n] of one axis that a crossing list of the step from p0
 // to p0 + d can hold: from the last plane below the step's lower end (or the
 // first plane) to the first plane above its upper end (or the last). The box
@@ -172,11 +176,18 @@ bool planes_spanned(const double* v, int n, double lo, double rw, double p0, dou
     within = v[0] < a && v[1] > b;
     return true;
   }
-  // A first guess from the spacing, corrected on the planes themselves.
-  int e = std::clamp(static_cast<int>(std::floor((a - lo) * rw)), 0, n);
+  // A first guess from the spacing, corrected on the planes themselves: e
+  // becomes the last plane below a (or the first), f the first above b (or
+  // the last), whatever the guesses.
+  int e = plane_guess((a - lo) * rw, n);
+  if (e < n && v[e] < a && v[e + 1] > b) {
+    out = DList{const_cast<double*>(v) + e, 2, "mshscrline plane list"};
+    within = true;
+    return true;
+  }
   while (e > 0 && v[e] >= a) --e;
   while (e < n && v[e + 1] < a) ++e;
-  int f = std::clamp(static_cast<int>(std::ceil((b - lo) * rw)), 0, n);
+  int f = std::min(plane_guess((b - lo) * rw, n) + 1, n);
   while (f < n && v[f] <= b) ++f;
   while (f > 0 && v[f - 1] > b) --f;
   if (f <= e) f = std::min(e + 1, n);
@@ -252,15 +263,27 @@ bool one_axis_crossings(const DList planes[3], int k, const double p0[3], const 
   } else {
     for (int p = lo1; p >= hi2; --p) list(++cnt) = (pl(p) - p0[k]) / d[k];
   }
-  const DList a{g_cross, kRoom, "mshscrline crossing list"};
-  a(1) = amin;
-  a(2) = amax;
-  merge2(kRoom, 2, a, cnt, list);
-  uniq(2 + cnt, a, count);
-  if (!increase(count, a)) {
-    kv_errout("%s\n", "Array a(1:na) is not increasing");
-    kv_exit(70);
-  }
+  // Entry and exit merged in from the back as merge2 does (an equal
+  // crossing goes first), values within 1e-10 of the one kept before
+  // dropped as uniq does, and the list checked to increase.
+  if (2 + cnt > kRoom) [[unlikely]]
+    array_bound_error("mshscrline crossing list", 1, 2 + cnt, 1, kRoom);
+  double* a = g_cross;
+  const double* c = g_axis;
+  a[0] = amin;
+  a[1] = amax;
+  int out = 1 + cnt, i = 1, j = cnt - 1;
+  while (i >= 0 && j >= 0) a[out--] = a[i] >= c[j] ? a[i--] : c[j--];
+  while (j >= 0) a[out--] = c[j--];
+  int m = 0;
+  for (int q = 1; q < 2 + cnt; ++q)
+    if (a[q] - a[m] > kDup) a[++m] = a[q];
+  count = m + 1;
+  for (int q = 0; q < m; ++q)
+    if (a[q] >= a[q + 1]) {
+      kv_errout("%s\n", "Array a(1:na) is not increasing");
+      kv_exit(70);
+    }
   return true;
 }
 
