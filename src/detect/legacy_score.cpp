@@ -75,8 +75,8 @@ enum class Take : char { no, yes, ion };
 
 // What the dispatch needs of a slot beyond its words. Made when the
 // detector set changes: the plans are checked against the slots' keywords,
-// scoring types and bin counts at the start of every run of steps and at
-// every point.
+// scoring types, bin counts and meshes at the start of every run of steps
+// and at every point.
 struct SlotPlan {
   char kw[10] = {};
   int type = 0, store = 0;  // idet words 5 and 12
@@ -85,6 +85,7 @@ struct SlotPlan {
   bool differential = false;  // a keyword beginning with "D"
   std::int64_t bins = 0;      // in the store: none for GEOMAP, NONE and SPC masters
   std::int64_t offset = 0;    // bins of the slots before
+  int mesh = -1;              // the shared mesh of an MSH or DMSH slot
   Take take = Take::no;       // the particle filter for the run of steps
 };
 struct Plans {
@@ -98,7 +99,8 @@ Plans g_plans;
 bool plan_matches(int slot) {
   const SlotPlan& p = g_plans.slot[slot];
   const IdetSlot& id = legdet.idet(slot);
-  return p.type == id(5) && p.store == id(12) && std::memcmp(p.kw, legdet.geotyp(slot).data(), sizeof p.kw) == 0;
+  return p.type == id(5) && p.store == id(12) && std::memcmp(p.kw, legdet.geotyp(slot).data(), sizeof p.kw) == 0 &&
+         (p.mesh < 0 || shared_mesh_is(p.mesh, legdet.det(slot), id));
 }
 
 bool plans_match() {
@@ -111,6 +113,7 @@ bool plans_match() {
 
 void build_plans() {
   Plans& P = g_plans;
+  shared_meshes_clear();
   P.ndet = legdet.ndet;
   std::int64_t offset = 0;
   for (int i = 1; i <= P.ndet; ++i) {
@@ -127,6 +130,7 @@ void build_plans() {
     p.bins = p.geom == Geom::geomap || id(5) == 0 || id(5) == 10 ? 0 : id(12);
     p.offset = offset;
     offset += p.bins;
+    if (p.geom == Geom::msh) p.mesh = shared_mesh(legdet.det(i), id);
   }
   P.total = offset;
   P.valid = true;
@@ -314,7 +318,7 @@ void score_step(int slot, const SlotPlan& plan, Step& c) {
   const auto bins = [&] { return L.bin.grid(plan.offset + std::int64_t{k} * id(13), id(1), id(2), id(3)); };
   switch (plan.geom) {
     case Geom::cyl: cylscrline(d, id, bins(), val, cross, vol); break;
-    case Geom::msh: mshscrline(d, id, bins(), val, cross, vol); break;
+    case Geom::msh: mshscrline_shared(plan.mesh, bins(), val, cross, vol); break;
     case Geom::mshz: mshscrline2(d, id, bins(), L.zgrid(slot), val, cross, vol); break;
     case Geom::plane: planescrline(d, id, bins()(1), val); break;
     case Geom::zone: zonescrline(id, bins(), val, c.zone); break;
@@ -369,6 +373,7 @@ void light_ion_projectile(int jpart) {
 void legacy_score_reset() {
   g_plans.valid = false;
   g_density.valid = false;
+  shared_meshes_clear();
 }
 
 void prepscr(const int& med, const double& x, const double& y, const double& z, const int& jpart) {
@@ -422,6 +427,7 @@ void scoreline(const double& a1, const double& a2, const double& a3, const doubl
     s.ye = s.yo + a5 * v;
     s.ze = s.zo + a5 * w;
   }
+  shared_mesh_step();
 
   c.emid = a3 - 0.5 * a2;
   c.etot = a1 > 1 ? c.emid * a1 : c.emid;
