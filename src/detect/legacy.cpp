@@ -6,6 +6,7 @@
 #include "control/beam.h"
 #include "detect/legacy_geo.h"
 #include "detect/legacy_response.h"
+#include "detect/legacy_score.h"
 #include "scoring/score_util.h"
 
 namespace kv {
@@ -54,6 +55,7 @@ void legdet_reset() {
   L.bin2.assign(0);
   tracescr_reset();
   realanine_reset();
+  legacy_score_reset();
 }
 
 int legacy_score_type(std::string_view word) {

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kRoom = 20000;  // planes of one mesh, and crossings of one step
 constexpr double kNone = std::numeric_limits<double>::infinity();  // no further crossing
+constexpr double kDup = 1e-10;  // crossings this close count as one (as uniq has it)
 
 // Work lists of the crossing-list scorers: the planes (x, then y, then z),
 // the crossings per axis, and the merged crossings.
@@ -81,27 +82,51 @@ bool crossings(const double d[3], const DList planes[3], int& count) {
                    nax, ax, nay, ay, naz, az, count, a) == 1;
 }
 
-// Every piece between consecutive crossings a(1..count) into the bin of its
-// midpoint (z bin by zbin(z)): the value h with the crossing flag, else the
-// piece's share of it.
+// A piece of a step in a mesh: the bin it lies in (counted from 0, x
+// fastest) and its length in step parameter.
+struct Piece {
+  std::int64_t bin;
+  double len;
+};
+Piece g_pieces[kRoom];
+int g_pieces_mesh = -1;           // the shared mesh whose pieces g_pieces holds
+std::uint64_t g_pieces_step = 0;  // and for which step
+
+// The pieces between consecutive crossings a(1..count) into `out`, each in
+// the bin of its midpoint (z bin by zbin(z)); their number.
 template <class ZBin>
-void score_pieces(const Mesh& m, const double d[3], const double* list, int count, BinSlice bins, double h, bool cross,
-                  ZBin zbin) {
+int make_pieces(const Mesh& m, const double d[3], const double* list, int count, ZBin zbin, Piece* out) {
   const LgStep& s = lgstep;
   const DList a{const_cast<double*>(list), count, "mshscrline crossing list"};
+  const std::int64_t nx = m.n[0], nxy = nx * m.n[1];
   for (int k = 1; k < count; ++k) {
     const double mid = (a(k) + a(k + 1)) / 2;
     // An axis of one bin needs no look-up.
     const int i = m.n[0] == 1 ? 1 : cell_in((mid * d[0] + s.xb - m.lo[0]) / m.w[0], m.n[0]);
     const int j = m.n[1] == 1 ? 1 : cell_in((mid * d[1] + s.yb - m.lo[1]) / m.w[1], m.n[1]);
     const int l = zbin(mid * d[2] + s.zb);
-    bins(i, j, l) += cross ? h : (a(k + 1) - a(k)) * h;
+    out[k - 1] = {(l - 1) * nxy + (j - 1) * nx + (i - 1), a(k + 1) - a(k)};
   }
+  return count > 1 ? count - 1 : 0;
+}
+
+// The pieces into the bins: the value h with the crossing flag, else the
+// piece's share of it.
+void add_pieces(const Piece* p, int n, BinSlice bins, double h, bool cross) {
+  for (int k = 0; k < n; ++k) bins(p[k].bin + 1) += cross ? h : p[k].len * h;
+}
+
+// Every piece of the crossing list into its bin.
+template <class ZBin>
+void score_pieces(const Mesh& m, const double d[3], const double* list, int count, BinSlice bins, double h, bool cross,
+                  ZBin zbin) {
+  g_pieces_mesh = -1;
+  add_pieces(g_pieces, make_pieces(m, d, list, count, zbin, g_pieces), bins, h, cross);
 }
 
 // The z bin of a regular mesh.
 auto regular_z(const Mesh& m) {
-  return [&m](double z) { return cell_in((z - m.lo[2]) / m.w[2], m.n[2]); };
+  return [&m](double z) { return m.n[2] == 1 ? 1 : cell_in((z - m.lo[2]) / m.w[2], m.n[2]); };
 }
 
 void raised_extents(double d[3]) {
@@ -111,30 +136,19 @@ void raised_extents(double d[3]) {
   d[2] = raised(s.ze - s.zb);
 }
 
-// The plane lists of the regular meshes of the detector record, built once
-// per slot (by repeated addition) and checked to increase, with the mesh
-// they were built for; entry 0 serves a mesh held elsewhere.
+// The plane lists of a regular mesh (by repeated addition), checked to
+// increase, with the mesh they were built for.
 struct PlaneLists {
-  const DetSlot* det = nullptr;
+  const DetSlot* det = nullptr;  // the slot they serve (none: not built)
   Mesh m;
   double rw[3] = {0, 0, 0};  // reciprocal widths, for first guesses
   std::vector<double> v;     // x planes, then y, then z
   int first[3] = {0, 0, 0};
 };
-PlaneLists g_lists[kMaxDet + 1];
 
-const PlaneLists& plane_lists(const DetSlot& det, const IdetSlot& idet) {
-  const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(&det);
-  const std::uintptr_t lo = reinterpret_cast<std::uintptr_t>(&legdet.det(1));
-  const std::uintptr_t hi = reinterpret_cast<std::uintptr_t>(&legdet.det(kMaxDet));
-  const std::size_t slot = p >= lo && p <= hi ? (p - lo) / sizeof(DetSlot) + 1 : 0;
-  PlaneLists& L = g_lists[slot];
-  const double* dv = det.data();
-  const int* iv = idet.data();
-  if (L.det == &det && L.m.lo[0] == dv[0] && L.m.lo[1] == dv[1] && L.m.lo[2] == dv[2] && L.m.hi[0] == dv[3] &&
-      L.m.hi[1] == dv[4] && L.m.hi[2] == dv[5] && L.m.n[0] == iv[0] && L.m.n[1] == iv[1] && L.m.n[2] == iv[2])
-    return L;
-  const Mesh m(det, idet);
+// Builds the lists of mesh m for the slot det (none for a shared mesh); a
+// list that does not increase stops the run.
+void build_lists(PlaneLists& L, const Mesh& m, const DetSlot* det) {
   int at = 0;
   for (int k = 0; k < 3; ++k) {
     L.first[k] = at;
@@ -151,11 +165,35 @@ const PlaneLists& plane_lists(const DetSlot& det, const IdetSlot& idet) {
         kv_errout("%s\n", kNotIncreasing[k]);
         kv_exit(70);
       }
-  L.det = &det;
+  L.det = det;
   L.m = m;
   for (int k = 0; k < 3; ++k) L.rw[k] = 1 / m.w[k];
+}
+
+// True when the mesh is that of the slot's words.
+bool same_mesh(const Mesh& m, const DetSlot& det, const IdetSlot& idet) {
+  const double* dv = det.data();
+  const int* iv = idet.data();
+  return m.lo[0] == dv[0] && m.lo[1] == dv[1] && m.lo[2] == dv[2] && m.hi[0] == dv[3] && m.hi[1] == dv[4] &&
+         m.hi[2] == dv[5] && m.n[0] == iv[0] && m.n[1] == iv[1] && m.n[2] == iv[2];
+}
+
+// The lists of the meshes of the detector record, built once per slot;
+// entry 0 serves a mesh held elsewhere.
+PlaneLists g_lists[kMaxDet + 1];
+
+const PlaneLists& plane_lists(const DetSlot& det, const IdetSlot& idet) {
+  const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(&det);
+  const std::uintptr_t lo = reinterpret_cast<std::uintptr_t>(&legdet.det(1));
+  const std::uintptr_t hi = reinterpret_cast<std::uintptr_t>(&legdet.det(kMaxDet));
+  const std::size_t slot = p >= lo && p <= hi ? (p - lo) / sizeof(DetSlot) + 1 : 0;
+  PlaneLists& L = g_lists[slot];
+  if (L.det != &det || !same_mesh(L.m, det, idet)) build_lists(L, Mesh(det, idet), &det);
   return L;
 }
+
+// The plane u spacings above the first, cut to a whole plane within 0..n.
+int plane_guess(double u, int n) { return u > 0 ? (u < n ? static_cast<int>(u) : n) : 0; }
 
 // The planes v[0..n] of one axis that a crossing list of the step from p0
 // to p0 + d can hold: from the last plane below the step's lower end (or the
@@ -172,11 +210,18 @@ bool planes_spanned(const double* v, int n, double lo, double rw, double p0, dou
     within = v[0] < a && v[1] > b;
     return true;
   }
-  // A first guess from the spacing, corrected on the planes themselves.
-  int e = std::clamp(static_cast<int>(std::floor((a - lo) * rw)), 0, n);
+  // A first guess from the spacing, corrected on the planes themselves: e
+  // becomes the last plane below a (or the first), f the first above b (or
+  // the last), whatever the guesses.
+  int e = plane_guess((a - lo) * rw, n);
+  if (e < n && v[e] < a && v[e + 1] > b) {
+    out = DList{const_cast<double*>(v) + e, 2, "mshscrline plane list"};
+    within = true;
+    return true;
+  }
   while (e > 0 && v[e] >= a) --e;
   while (e < n && v[e + 1] < a) ++e;
-  int f = std::clamp(static_cast<int>(std::ceil((b - lo) * rw)), 0, n);
+  int f = std::min(plane_guess((b - lo) * rw, n) + 1, n);
   while (f < n && v[f] <= b) ++f;
   while (f > 0 && v[f - 1] > b) --f;
   if (f <= e) f = std::min(e + 1, n);
@@ -185,47 +230,6 @@ bool planes_spanned(const double* v, int n, double lo, double rw, double p0, dou
   return true;
 }
 
-// The crossing lists of the last steps through a few meshes, each with the
-// mesh and the step it was made for (count 0: the step missed the mesh), so
-// that the next detector on the same mesh and step (a ratio detector's
-// auxiliary slot, detectors of several quantities on one mesh) takes it as
-// it stands.
-struct KeptList {
-  static constexpr int kLen = 64;  // longer lists are made again
-  bool valid = false;
-  double lim[6] = {0, 0, 0, 0, 0, 0};
-  int n[3] = {0, 0, 0};
-  double p0[3] = {0, 0, 0}, d[3] = {0, 0, 0};
-  int count = 0;
-  double a[kLen] = {};
-  bool same(const Mesh& m, const double q[3], const double e[3]) const {
-    if (!valid) return false;
-    for (int k = 0; k < 3; ++k)
-      if (lim[k] != m.lo[k] || lim[k + 3] != m.hi[k] || n[k] != m.n[k] || p0[k] != q[k] || d[k] != e[k]) return false;
-    return true;
-  }
-  void set(const Mesh& m, const double q[3], const double e[3], const double* list, int c) {
-    for (int k = 0; k < 3; ++k) {
-      lim[k] = m.lo[k];
-      lim[k + 3] = m.hi[k];
-      n[k] = m.n[k];
-      p0[k] = q[k];
-      d[k] = e[k];
-    }
-    count = c;
-    std::copy_n(list, c, a);
-    valid = true;
-  }
-};
-KeptList g_kept[4];
-int g_next_kept = 0;
-
-void forget_kept_lists() {
-  for (KeptList& k : g_kept) k.valid = false;
-}
-
-// The crossing list of the step through the regular mesh; 0 when the step
-// misses the mesh.
 // The crossing list of a step that stays inside one cell along every axis
 // but k, made by the steps of siddonxyz on the same plane lists: along the
 // other axes it lists no plane, so only axis k is searched and merged.
@@ -252,41 +256,47 @@ bool one_axis_crossings(const DList planes[3], int k, const double p0[3], const 
   } else {
     for (int p = lo1; p >= hi2; --p) list(++cnt) = (pl(p) - p0[k]) / d[k];
   }
-  const DList a{g_cross, kRoom, "mshscrline crossing list"};
-  a(1) = amin;
-  a(2) = amax;
-  merge2(kRoom, 2, a, cnt, list);
-  uniq(2 + cnt, a, count);
-  if (!increase(count, a)) {
-    kv_errout("%s\n", "Array a(1:na) is not increasing");
-    kv_exit(70);
-  }
+  // Entry and exit merged in from the back as merge2 does (an equal
+  // crossing goes first), values within 1e-10 of the one kept before
+  // dropped as uniq does, and the list checked to increase.
+  if (2 + cnt > kRoom) [[unlikely]]
+    array_bound_error("mshscrline crossing list", 1, 2 + cnt, 1, kRoom);
+  double* a = g_cross;
+  const double* c = g_axis;
+  a[0] = amin;
+  a[1] = amax;
+  int out = 1 + cnt, i = 1, j = cnt - 1;
+  while (i >= 0 && j >= 0) a[out--] = a[i] >= c[j] ? a[i--] : c[j--];
+  while (j >= 0) a[out--] = c[j--];
+  int m = 0;
+  for (int q = 1; q < 2 + cnt; ++q)
+    if (a[q] - a[m] > kDup) a[++m] = a[q];
+  count = m + 1;
+  for (int q = 0; q < m; ++q)
+    if (a[q] >= a[q + 1]) {
+      kv_errout("%s\n", "Array a(1:na) is not increasing");
+      kv_exit(70);
+    }
   return true;
 }
 
-// The list in `list` (0-based) and its length.
-int regular_crossings(const PlaneLists& L, const double p0[3], const double d[3], const double*& list) {
+// The crossing list of the step through the regular mesh, in g_cross; its
+// length, 0 when the step misses the mesh.
+int regular_crossings(const PlaneLists& L, const double p0[3], const double d[3]) {
   const Mesh& m = L.m;
-  for (const KeptList& k : g_kept)
-    if (k.same(m, p0, d)) {
-      list = k.a;
-      return k.count;
-    }
   DList planes[3] = {{nullptr, 0, ""}, {nullptr, 0, ""}, {nullptr, 0, ""}};
   int moving = 0, axis = 0;  // axes along which the step leaves its cell
-  int count = 0;
-  bool hit = true;
-  for (int k = 0; k < 3 && hit; ++k) {
+  for (int k = 0; k < 3; ++k) {
     bool within = false;
-    hit = planes_spanned(L.v.data() + L.first[k], m.n[k], m.lo[k], L.rw[k], p0[k], d[k], planes[k], within);
+    if (!planes_spanned(L.v.data() + L.first[k], m.n[k], m.lo[k], L.rw[k], p0[k], d[k], planes[k], within))
+      return 0;
     if (!within) {
       ++moving;
       axis = k;
     }
   }
-  if (!hit) {
-    count = 0;
-  } else if (moving == 0) {
+  int count = 0;
+  if (moving == 0) {
     // A step inside one cell crosses nothing: its list is its start and end.
     const DList a{g_cross, kRoom, "mshscrline crossing list"};
     a(1) = 0;
@@ -297,30 +307,50 @@ int regular_crossings(const PlaneLists& L, const double p0[3], const double d[3]
                                                  : one_axis_crossings(planes, axis, p0, d, count);
     if (!made) count = 0;
   }
-  list = g_cross;
-  if (count <= KeptList::kLen) {
-    KeptList& k = g_kept[g_next_kept];
-    g_next_kept = (g_next_kept + 1) % 4;
-    k.set(m, p0, d, g_cross, count);
-    list = k.a;
-  }
   return count;
+}
+
+// The pieces of the step in the regular mesh into `out`; their number.
+int regular_pieces(const PlaneLists& L, const double d[3], Piece* out) {
+  const LgStep& s = lgstep;
+  const double p0[3] = {s.xb, s.yb, s.zb};
+  const int count = regular_crossings(L, p0, d);
+  return count == 0 ? 0 : make_pieces(L.m, d, g_cross, count, regular_z(L.m), out);
+}
+
+// The value per bin: divided by the bin's volume with the volume flag.
+double per_bin(const Mesh& m, double value, int lgvol) {
+  return lgvol ? value / (m.w[0] * m.w[1] * m.w[2]) : value;
 }
 
 // The regular mesh's crossing list by its listed planes, then its pieces.
 void regular_line(const DetSlot& det, const IdetSlot& idet, BinSlice bins, double value, int lgcross, int lgvol) {
-  const LgStep& s = lgstep;
   const PlaneLists& L = plane_lists(det, idet);
-  const Mesh& m = L.m;
   double d[3];
   raised_extents(d);
-  const double p0[3] = {s.xb, s.yb, s.zb};
-  const double* list = nullptr;
-  const int count = regular_crossings(L, p0, d, list);
-  if (count == 0) return;
-  const double h = lgvol ? value / (m.w[0] * m.w[1] * m.w[2]) : value;
-  score_pieces(m, d, list, count, bins, h, lgcross != 0, regular_z(m));
+  g_pieces_mesh = -1;
+  const int n = regular_pieces(L, d, g_pieces);
+  if (n > 0) add_pieces(g_pieces, n, bins, per_bin(L.m, value, lgvol), lgcross != 0);
 }
+
+// The meshes shared by the slots of the dispatch, each with the pieces of
+// the step it last cut. A step has at most nx + ny + nz + 4 pieces in a
+// mesh; the pieces of a mesh with more than kKeep of them go to g_pieces,
+// where they stay until another mesh needs it.
+struct SharedMesh {
+  static constexpr int kKeep = 1024;
+  Mesh m;
+  bool built = false;  // the lists and the room for pieces, made when the mesh first scores
+  PlaneLists lists;
+  std::vector<Piece> piece;
+  std::uint64_t step = 0;  // the step whose pieces are held
+  int count = 0;
+  bool kept = true;  // the pieces are in `piece`, not in g_pieces
+};
+std::vector<SharedMesh> g_shared;
+std::uint64_t g_step = 1;          // number of the step in lgstep
+std::uint64_t g_extents_step = 0;  // the step of g_extents
+double g_extents[3] = {0, 0, 0};   // its raised extents
 
 // The box of the mesh in step parameters (extents replaced as the cell
 // walks replace them); false when the step misses it.
@@ -368,7 +398,51 @@ double entry_param(const Box& b) { return b.in + std::min(1e-6, 0.5 * (b.out - b
 
 void mshscrline_full_lists(bool on) {
   g_full_lists = on;
-  forget_kept_lists();
+  ++g_step;
+}
+
+void shared_meshes_clear() {
+  g_shared.clear();
+  ++g_step;
+}
+
+int shared_mesh(const DetSlot& det, const IdetSlot& idet) {
+  for (std::size_t i = 0; i < g_shared.size(); ++i)
+    if (same_mesh(g_shared[i].m, det, idet)) return static_cast<int>(i);
+  g_shared.emplace_back();
+  g_shared.back().m = Mesh(det, idet);
+  return static_cast<int>(g_shared.size()) - 1;
+}
+
+bool shared_mesh_is(int id, const DetSlot& det, const IdetSlot& idet) {
+  return id >= 0 && id < static_cast<int>(g_shared.size()) && same_mesh(g_shared[id].m, det, idet);
+}
+
+void shared_mesh_step() { ++g_step; }
+
+void mshscrline_shared(int id, BinSlice bins, const double& value, const int& lgcross, const int& lgvol) {
+  SharedMesh& M = g_shared[static_cast<std::size_t>(id)];
+  if (M.step != g_step || (!M.kept && (g_pieces_mesh != id || g_pieces_step != g_step))) {
+    if (!M.built) {
+      build_lists(M.lists, M.m, nullptr);
+      const int most = M.m.n[0] + M.m.n[1] + M.m.n[2] + 4;
+      M.kept = most <= SharedMesh::kKeep;
+      M.piece.resize(M.kept ? static_cast<std::size_t>(most) : 0);
+      M.built = true;
+    }
+    if (g_extents_step != g_step) {
+      raised_extents(g_extents);
+      g_extents_step = g_step;
+    }
+    M.count = regular_pieces(M.lists, g_extents, M.kept ? M.piece.data() : g_pieces);
+    if (!M.kept) {
+      g_pieces_mesh = id;
+      g_pieces_step = g_step;
+    }
+    M.step = g_step;
+  }
+  if (M.count > 0)
+    add_pieces(M.kept ? M.piece.data() : g_pieces, M.count, bins, per_bin(M.m, value, lgvol), lgcross != 0);
 }
 
 void mshscrline(const DetSlot& det, const IdetSlot& idet, BinSlice bins, const double& value, const int& lgcross,

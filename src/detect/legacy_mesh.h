@@ -11,6 +11,22 @@ namespace kv {
 // A regular mesh, by the crossing list of its planes.
 void mshscrline(const DetSlot& det, const IdetSlot& idet, BinSlice bins, const double& value, const int& lgcross,
                 const int& lgvol);
+// The regular meshes of the dispatch, each held once for all the slots with
+// its limits and bins: the step of lgstep is cut once per step in each mesh
+// and its pieces are shared by those slots, each adding them with its own
+// value and flags into its own bins (the same sums as mshscrline).
+//
+// Forgets every mesh.
+void shared_meshes_clear();
+// The mesh of the slot's words, added when there is none yet.
+int shared_mesh(const DetSlot& det, const IdetSlot& idet);
+// True when mesh `id` is that of the slot's words.
+bool shared_mesh_is(int id, const DetSlot& det, const IdetSlot& idet);
+// lgstep holds a new step.
+void shared_mesh_step();
+// mshscrline on mesh `id`.
+void mshscrline_shared(int id, BinSlice bins, const double& value, const int& lgcross, const int& lgvol);
+
 // A mesh whose z planes are the depth grid zgrid(1..nz), walked cell by cell:
 // a crossing of a z plane adds to the cell entered, of an x or y plane to the
 // cell left. With the crossing flag, bin iz counts the crossings of

@@ -1,6 +1,8 @@
 #include "detect/legacy_score.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -58,46 +60,107 @@ Geom geom_of(int slot) {
   return Geom::unknown;
 }
 
-// What the dispatch needs of a slot beyond its words, worked out again
-// whenever the slot's keyword, scoring type or bin count differs from those
-// it was made from.
+bool is_pion_or_antiproton(int jpart) {
+  return jpart == kPiMinus || jpart == kPiPlus || jpart == kPi0 || jpart == kAntiproton;
+}
+
+// The heavy-ion filter: the charge number, and the mass number unless any.
+bool takes_ion(const IdetSlot& id) {
+  return static_cast<float>(id(6)) == ZPROJ && (id(7) == -1 || static_cast<float>(id(7)) == APROJ);
+}
+
+// Whether a slot takes the particle of the run of steps: by its type alone,
+// or, for a heavy-ion slot, by the charge and mass numbers of each step.
+enum class Take : char { no, yes, ion };
+
+// What the dispatch needs of a slot beyond its words. Made when the
+// detector set changes: the plans are checked against the slots' keywords,
+// scoring types, bin counts and meshes at the start of every run of steps
+// and at every point.
 struct SlotPlan {
   char kw[10] = {};
   int type = 0, store = 0;  // idet words 5 and 12
-  bool known = false;
   Geom geom = Geom::unknown;
   bool depth = false;         // DMSHZ, DCYLZ: energy window and pion rule
   bool differential = false;  // a keyword beginning with "D"
   std::int64_t bins = 0;      // in the store: none for GEOMAP, NONE and SPC masters
+  std::int64_t offset = 0;    // bins of the slots before
+  int mesh = -1;              // the shared mesh of an MSH or DMSH slot
+  Take take = Take::no;       // the particle filter for the run of steps
 };
-SlotPlan g_plans[kMaxDet + 1];
+struct Plans {
+  bool valid = false;
+  int ndet = 0;
+  std::int64_t total = 0;  // bins of all slots
+  SlotPlan slot[kMaxDet + 1];
+};
+Plans g_plans;
 
-const SlotPlan& plan_of(int slot) {
-  const FText<10>& kw = legdet.geotyp(slot);
+bool plan_matches(int slot) {
+  const SlotPlan& p = g_plans.slot[slot];
   const IdetSlot& id = legdet.idet(slot);
-  SlotPlan& p = g_plans[slot];
-  if (p.known && p.type == id(5) && p.store == id(12) && std::memcmp(p.kw, kw.data(), sizeof p.kw) == 0) return p;
-  std::memcpy(p.kw, kw.data(), sizeof p.kw);
-  p.type = id(5);
-  p.store = id(12);
-  p.geom = geom_of(slot);
-  p.depth = kw == "DMSHZ" || kw == "DCYLZ";
-  p.differential = kw[0] == 'D';
-  p.bins = p.geom == Geom::geomap || id(5) == 0 || id(5) == 10 ? 0 : id(12);
-  p.known = true;
-  return p;
+  return p.type == id(5) && p.store == id(12) && std::memcmp(p.kw, legdet.geotyp(slot).data(), sizeof p.kw) == 0 &&
+         (p.mesh < 0 || shared_mesh_is(p.mesh, legdet.det(slot), id));
 }
 
-bool is_pion_or_antiproton(int jpart) {
-  return jpart == kPiMinus || jpart == kPiPlus || jpart == kPi0 || jpart == kAntiproton;
+bool plans_match() {
+  const Plans& P = g_plans;
+  if (!P.valid || P.ndet != legdet.ndet) return false;
+  for (int i = 1; i <= P.ndet; ++i)
+    if (!plan_matches(i)) return false;
+  return true;
+}
+
+void build_plans() {
+  Plans& P = g_plans;
+  shared_meshes_clear();
+  P.ndet = legdet.ndet;
+  std::int64_t offset = 0;
+  for (int i = 1; i <= P.ndet; ++i) {
+    const FText<10>& kw = legdet.geotyp(i);
+    const IdetSlot& id = legdet.idet(i);
+    SlotPlan& p = P.slot[i];
+    p = SlotPlan{};
+    std::memcpy(p.kw, kw.data(), sizeof p.kw);
+    p.type = id(5);
+    p.store = id(12);
+    p.geom = geom_of(i);
+    p.depth = kw == "DMSHZ" || kw == "DCYLZ";
+    p.differential = kw[0] == 'D';
+    p.bins = p.geom == Geom::geomap || id(5) == 0 || id(5) == 10 ? 0 : id(12);
+    p.offset = offset;
+    offset += p.bins;
+    if (p.geom == Geom::msh) p.mesh = shared_mesh(legdet.det(i), id);
+  }
+  P.total = offset;
+  P.valid = true;
+}
+
+// The particle filters of the slots for the particle of the run.
+void plan_run() {
+  Plans& P = g_plans;
+  const int jpart = lgstep.jpart;
+  for (int i = 1; i <= P.ndet; ++i) {
+    SlotPlan& p = P.slot[i];
+    const int w = legdet.idet(i)(4);
+    if (p.depth && w == kProton && is_pion_or_antiproton(jpart)) p.take = Take::yes;  // the pion rule
+    else if (w == -1 || (w == jpart && w != kHeavyIon)) p.take = Take::yes;
+    else p.take = w == kHeavyIon ? Take::ion : Take::no;
+  }
+}
+
+// The plans, made again when the detector set has changed, with the
+// filters for the run.
+void refresh_plans() {
+  if (!plans_match()) build_plans();
+  plan_run();
 }
 
 // The particle filter of a detector (the pion rule aside).
 bool takes(const IdetSlot& id, int jpart) {
   const int p = id(4);
   if (p == -1 || (p == jpart && p != kHeavyIon)) return true;
-  return p == kHeavyIon && static_cast<float>(id(6)) == ZPROJ &&
-         (id(7) == -1 || static_cast<float>(id(7)) == APROJ);
+  return p == kHeavyIon && takes_ion(id);
 }
 
 int trunc_z() { return static_cast<int>(ZPROJ); }
@@ -225,10 +288,10 @@ bool diff_block(int slot, Step& c, int& k) {
   return k >= 0 && k < std::abs(n);
 }
 
-// The slot's bins from `offset`, block k of its differential axis.
-BinSlice bins_of(int slot, std::int64_t offset, int k = 0) {
+// The slot's bins from `offset`.
+BinSlice bins_of(int slot, std::int64_t offset) {
   const IdetSlot& id = legdet.idet(slot);
-  return legdet.bin.grid(offset + std::int64_t{k} * id(13), id(1), id(2), id(3));
+  return legdet.bin.grid(offset, id(1), id(2), id(3));
 }
 
 [[noreturn]] void unknown_geometry(int slot) {
@@ -236,32 +299,62 @@ BinSlice bins_of(int slot, std::int64_t offset, int k = 0) {
         legdet.idet(slot)(5)});
 }
 
-// One detector of the step walk.
-void score_step(int slot, const SlotPlan& plan, std::int64_t offset, Step& c) {
+// One detector of the step walk. The checks before the score value only
+// read; the particle filter, made once for the run, comes first.
+void score_step(int slot, const SlotPlan& plan, Step& c) {
+  if (plan.take == Take::no) return;
   LegacyDet& L = legdet;
   const IdetSlot& id = L.idet(slot);
   DetSlot& d = L.det(slot);
-  const bool depth = plan.depth;
-  const bool pion = depth && id(4) == kProton && is_pion_or_antiproton(c.jpart);
-  if (depth && (c.emid < d(7) || c.emid > d(8))) return;
+  if (plan.depth && (c.emid < d(7) || c.emid > d(8))) return;
   if (c.a3 < d(10)) return;
-  if (!pion && !takes(id, c.jpart)) return;
+  if (plan.take == Take::ion && !takes_ion(id)) return;
   double val;
   int cross, vol;
   if (!step_value(id(5), id, c, val, cross, vol)) return;
   int k = 0;
   if (plan.differential && !diff_block(slot, c, k)) return;
+  // The slot's bins, block k of its differential axis.
+  const auto bins = [&] { return L.bin.grid(plan.offset + std::int64_t{k} * id(13), id(1), id(2), id(3)); };
   switch (plan.geom) {
-    case Geom::cyl: cylscrline(d, id, bins_of(slot, offset, k), val, cross, vol); break;
-    case Geom::msh: mshscrline(d, id, bins_of(slot, offset, k), val, cross, vol); break;
-    case Geom::mshz: mshscrline2(d, id, bins_of(slot, offset, k), L.zgrid(slot), val, cross, vol); break;
-    case Geom::plane: planescrline(d, id, bins_of(slot, offset, k)(1), val); break;
-    case Geom::zone: zonescrline(id, bins_of(slot, offset, k), val, c.zone); break;
-    case Geom::vox: voxscoreline(d, id, bins_of(slot, offset, k), val, cross, vol); break;
+    case Geom::cyl: cylscrline(d, id, bins(), val, cross, vol); break;
+    case Geom::msh: mshscrline_shared(plan.mesh, bins(), val, cross, vol); break;
+    case Geom::mshz: mshscrline2(d, id, bins(), L.zgrid(slot), val, cross, vol); break;
+    case Geom::plane: planescrline(d, id, bins()(1), val); break;
+    case Geom::zone: zonescrline(id, bins(), val, c.zone); break;
+    case Geom::vox: voxscoreline(d, id, bins(), val, cross, vol); break;
     case Geom::trace: tracescr(c.a3, c.a2, slot, L.detfile(slot), 1, 0.0, 0.0, 0.0); break;
     case Geom::geomap: break;
     case Geom::unknown: unknown_geometry(slot);
   }
+}
+
+// The density at the tracking position relative to the nominal density of
+// the medium of its zone, kept while the tracking position stays where it
+// was in the run of steps (the sub-steps of a walk are scored from one
+// position); asked every time when the queries are not the geometry's own.
+struct DensityFactor {
+  bool valid = false;
+  std::uint64_t pos[3] = {0, 0, 0};  // the position's bits
+  int zone = 0;
+  float f = 1.0f;
+};
+DensityFactor g_density;
+
+float density_factor(const double pos[3], int zone) {
+  static const ScoreEnv geometry = score_env_default();
+  DensityFactor& m = g_density;
+  const std::uint64_t p[3] = {std::bit_cast<std::uint64_t>(pos[0]), std::bit_cast<std::uint64_t>(pos[1]),
+                              std::bit_cast<std::uint64_t>(pos[2])};
+  if (m.valid && m.zone == zone && m.pos[0] == p[0] && m.pos[1] == p[1] && m.pos[2] == p[2]) return m.f;
+  const int nmedc = zone >= 1 ? score_env.zmed(zone) : kNoMaterial;
+  float f = 1.0f;
+  if (nmedc != kNoMaterial) f = score_env.rhocurpos() / medcom.rhomed(nmedc);
+  m.valid = score_env.rhocurpos == geometry.rhocurpos && score_env.zmed == geometry.zmed;
+  for (int k = 0; k < 3; ++k) m.pos[k] = p[k];
+  m.zone = zone;
+  m.f = f;
+  return f;
 }
 
 // The light ions carry their own mass and charge numbers.
@@ -277,6 +370,12 @@ void light_ion_projectile(int jpart) {
 
 }  // namespace
 
+void legacy_score_reset() {
+  g_plans.valid = false;
+  g_density.valid = false;
+  shared_meshes_clear();
+}
+
 void prepscr(const int& med, const double& x, const double& y, const double& z, const int& jpart) {
   LgStep& s = lgstep;
   s.med = med;
@@ -285,12 +384,16 @@ void prepscr(const int& med, const double& x, const double& y, const double& z, 
   s.xe = s.xo = x;
   s.ye = s.yo = y;
   s.ze = s.zo = z;
+  g_density.valid = false;
+  refresh_plans();
 }
 
 void scoreline(const double& a1, const double& a2, const double& a3, const double& a4,
                const double& a5, const double& a6, const double& a7, const double& a8) {
   LgStep& s = lgstep;
   LegacyDet& L = legdet;
+  const Plans& P = g_plans;
+  if (!P.valid) refresh_plans();
   Step c;
   c.a1 = a1;
   c.a2 = a2;
@@ -298,13 +401,9 @@ void scoreline(const double& a1, const double& a2, const double& a3, const doubl
   c.a4 = a4;
   c.jpart = s.jpart;
 
-  // The density at the start of the run relative to the nominal density of
-  // the medium there.
   double pos[3], dir[3];
   score_env.track(pos, dir, c.zone);
-  const int nmedc = c.zone >= 1 ? score_env.zmed(c.zone) : kNoMaterial;
-  float f = 1.0f;
-  if (nmedc != kNoMaterial) f = score_env.rhocurpos() / medcom.rhomed(nmedc);
+  const float f = density_factor(pos, c.zone);
   c.neutral = lpartz(c.jpart) == -1;
 
   if (c.jpart == kNeutron) {
@@ -328,20 +427,16 @@ void scoreline(const double& a1, const double& a2, const double& a3, const doubl
     s.ye = s.yo + a5 * v;
     s.ze = s.zo + a5 * w;
   }
+  shared_mesh_step();
 
   c.emid = a3 - 0.5 * a2;
   c.etot = a1 > 1 ? c.emid * a1 : c.emid;
   light_ion_projectile(c.jpart);
   c.rho = s.med == kNoMaterial ? 0.0 : static_cast<double>(f * medcom.rhomed(s.med));
 
-  std::int64_t offset = 0;  // bins of the slots before
-  for (int i = 1; i <= L.ndet; ++i) {
-    const SlotPlan& plan = plan_of(i);
-    score_step(i, plan, offset, c);
-    offset += plan.bins;
-  }
-  if (offset > L.binsize)
-    stop({"Scoring array larger than memory allocated.", " MEM = ", L.binsize, "N=", offset});
+  for (int i = 1; i <= P.ndet; ++i) score_step(i, P.slot[i], c);
+  if (P.total > L.binsize)
+    stop({"Scoring array larger than memory allocated.", " MEM = ", L.binsize, "N=", P.total});
 }
 
 void scorepoint(const double& x, const double& y, const double& z, const double& e,
@@ -362,8 +457,8 @@ void scorepoint(const double& x, const double& y, const double& z, const double&
     return rho_point;
   };
 
-  std::int64_t offset = 0;
-  for (int i = 1; i <= L.ndet; offset += plan_of(i).bins, ++i) {
+  refresh_plans();
+  for (int i = 1; i <= L.ndet; ++i) {
     const IdetSlot& id = L.idet(i);
     DetSlot& d = L.det(i);
     const double zt = APROJ * d(10);
@@ -377,8 +472,9 @@ void scorepoint(const double& x, const double& y, const double& z, const double&
     } else if (type != 1 && type != 3 && type != 5) {
       continue;
     }
-    const SlotPlan& plan = plan_of(i);
+    const SlotPlan& plan = g_plans.slot[i];
     if (plan.differential || !takes(id, jpart)) continue;
+    const std::int64_t offset = plan.offset;
 
     double val = 0;
     int vol = 0;

@@ -32,4 +32,8 @@ void scoreline(const double& a1, const double& a2, const double& a3, const doubl
 void scorepoint(const double& x, const double& y, const double& z, const double& e,
                 const int& jpart, const int& zone);
 
+// Forgets what the scorers worked out of the detector slots (a new detector
+// set). They also check the slots at the start of every run of steps.
+void legacy_score_reset();
+
 }  // namespace kv

@@ -13,6 +13,7 @@
 #include "control/projectile.h"
 #include "detect/legacy.h"
 #include "detect/legacy_geo.h"
+#include "detect/legacy_mesh.h"
 #include "detect/legacy_response.h"
 #include "detect/legacy_score.h"
 #include "legacy_steps.h"
@@ -24,6 +25,7 @@ using namespace kv;
 using legacytest::bin_of;
 using legacytest::bins_of;
 using legacytest::env;
+using legacytest::Grid;
 using legacytest::run_step;
 using legacytest::set_slots;
 using legacytest::Slot;
@@ -275,6 +277,41 @@ TEST_F(Dispatch, Stops) {
   const auto m = kvtest::capture_stdout([&] { proton_step(); });
   EXPECT_EQ(m.status, 70);
   EXPECT_NE(m.out.find("Scoring array larger than memory allocated."), std::string::npos) << m.out;
+}
+
+TEST_F(Dispatch, SlotsOnOneMeshAddWhatTheirMeshScorerAdds) {
+  // Slots on one mesh share the pieces of each step: two on a small mesh
+  // beside one on another, and, in turns, two on each of two meshes too fine
+  // to keep their pieces apart. Every slot holds exactly what the mesh
+  // scorer adds for it alone, also for steps that miss the meshes.
+  const std::vector<double> box = {0, 0, 0, 2, 2, 2};
+  const std::vector<Slot> slots = {{"MSH", box, {3, 2, 4}, -1, 1},
+                                   {"MSH", box, {3, 2, 4}, -1, 2},
+                                   {"MSH", {0, 0, 0, 2, 2, 1.5}, {3, 2, 4}, -1, 3},
+                                   {"MSH", box, {1, 1, 1500}, -1, 1},
+                                   {"MSH", box, {1, 2, 1500}, -1, 2},
+                                   {"MSH", box, {1, 1, 1500}, -1, 3},
+                                   {"MSH", box, {1, 2, 1500}, -1, 1}};
+  set_slots(slots);
+  std::vector<Grid> own;
+  for (const Slot& s : slots) own.emplace_back(s.det, s.n[0], s.n[1], s.n[2]);
+  const std::vector<std::vector<double>> steps = {{0.1, 0.3, 0.05, 1.9, 1.2, 1.95}, {0.5, 0.5, 0.5, 0.6, 0.5, 0.52},
+                                                  {3, 3, 3, 4, 4, 4}, {1.9, 1.9, 1.9, 0.1, 0.2, 0.3},
+                                                  {-1, 1, 1, 3, 1.1, 0.9}, {0.7, 0.7, 1.2, 0.7, 0.7, 1.7}};
+  for (const auto& p : steps) {
+    run_step({p[0], p[1], p[2]}, {p[3], p[4], p[5]}, kProton, 10, 2);
+    const double dx = p[3] - p[0], dy = p[4] - p[1], dz = p[5] - p[2];
+    const double len = std::sqrt(dx * dx + dy * dy + dz * dz);  // the step's length as run_step gives it
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      const int type = legdet.idet(static_cast<int>(i) + 1)(5);
+      const double value = type == 1 ? 2 : type == 2 ? len : 1;
+      mshscrline(own[i].det, own[i].idet, own[i].bins(), value, type == 3 ? 1 : 0, type == 2 ? 1 : 0);
+    }
+  }
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    EXPECT_GT(own[i].sum(), 0) << "slot " << i + 1;
+    EXPECT_EQ(bins_of(static_cast<int>(i) + 1), own[i].v) << "slot " << i + 1;
+  }
 }
 
 }  // namespace
