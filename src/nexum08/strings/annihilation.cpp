@@ -139,9 +139,8 @@ void annih_parts(const double& sigan, double& sig1, double& sig2, double& sig3) 
 void annih(int& iret) {
   static bool busy = false;
   NoReentry guard(busy, "ANNIH");
-  static int calls = 0;
   iret = 0;
-  ++calls;
+  const int calls = ++annih_calls;
   ANNFLG = 1;
   double s1, s2, s3;
   annih_parts(SIGAN, s1, s2, s3);

@@ -11,6 +11,10 @@ namespace kv {
 // each try clears it); the parton samplers and the planar diagram read it.
 inline int ANNFLG = 0;
 
+// Calls of annih in the run: its first call prints the cross sections (with
+// lprnt).
+inline int annih_calls = 0;
+
 // Sets ANNFLG and realises one of the three parts; iret as the diagram
 // realised sets it.
 void annih(int& iret);

@@ -73,7 +73,33 @@ void other_two(const int* v, int k, int& x, int& y) {
   y = v[k == 2 ? 1 : 2];
 }
 
-// The string ends of planar; false when the pair has none.
+// Entry n of the list: a hadron of code id with momentum p, mass m.
+void put(int n, int id, const double* p, double m, int orig, int from) {
+  HhList& hh = hhlist;
+  hh.NPTCL = n - 1;
+  append_hadron(id, p, m, orig, from);
+}
+
+// Two hadrons back to back in the pair's rest frame at the angle (cos t,
+// phi), momentum p.
+void back_to_back(int id1, double m1, int from1, int id2, double m2, int from2, double p,
+                  double cost, double phi, int orig) {
+  const double st = std::sqrt(std::fabs(1 - cost * cost));
+  const double v[3] = {p * st * std::cos(phi), p * st * std::sin(phi), p * cost};
+  const double w[3] = {-v[0], -v[1], -v[2]};
+  put(1, id1, v, m1, orig, from1);
+  put(2, id2, w, m2, orig, from2);
+}
+
+// The incoming pair's part of the two-body record.
+void incoming_kinematics() {
+  const HhPair& hp = hhpair;
+  tbkin_pair(hp.SCM, hp.AMA, hp.AMB);
+  tbkin.ECMT = hp.ECM;
+}
+
+}  // namespace
+
 bool planar_ends(int& e1, int& e2) {
   const HhPair& hp = hhpair;
   const int ida = hp.IDA, idb = hp.IDB;
@@ -182,33 +208,6 @@ bool planar_ends(int& e1, int& e2) {
   e2 = take_one ? u2 : v2;
   return true;
 }
-
-// Entry n of the list: a hadron of code id with momentum p, mass m.
-void put(int n, int id, const double* p, double m, int orig, int from) {
-  HhList& hh = hhlist;
-  hh.NPTCL = n - 1;
-  append_hadron(id, p, m, orig, from);
-}
-
-// Two hadrons back to back in the pair's rest frame at the angle (cos t,
-// phi), momentum p.
-void back_to_back(int id1, double m1, int from1, int id2, double m2, int from2, double p,
-                  double cost, double phi, int orig) {
-  const double st = std::sqrt(std::fabs(1 - cost * cost));
-  const double v[3] = {p * st * std::cos(phi), p * st * std::sin(phi), p * cost};
-  const double w[3] = {-v[0], -v[1], -v[2]};
-  put(1, id1, v, m1, orig, from1);
-  put(2, id2, w, m2, orig, from2);
-}
-
-// The incoming pair's part of the two-body record.
-void incoming_kinematics() {
-  const HhPair& hp = hhpair;
-  tbkin_pair(hp.SCM, hp.AMA, hp.AMB);
-  tbkin.ECMT = hp.ECM;
-}
-
-}  // namespace
 
 double alamb(const double& x, const double& y, const double& z) {
   return (x - y - z) * (x - y - z) - 4 * y * z;

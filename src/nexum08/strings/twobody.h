@@ -10,6 +10,11 @@ namespace kv {
 // rest spans the string. Origin 2, or 15 in annihilation mode. iret 1 when
 // the passes run out or the pair has no such quark.
 void planar(int& iret);
+// The string ends e1 (from A) and e2 (from B) of one pass of planar; false
+// when the pair has none (two mesons without a quark of one that is an
+// antiquark of the other, a baryon sharing no flavour with the other
+// hadron).
+bool planar_ends(int& e1, int& e2);
 // Two hadrons by quark exchange, with a diffraction-like angle; origin 8.
 // Never the incoming pair unchanged; iret 1 below threshold or when the
 // passes run out.
