@@ -34,22 +34,8 @@ using namespace kv;
 std::vector<std::string> g_lines;
 void keep_line(int, std::string_view r) { g_lines.emplace_back(r); }
 
-struct Totals {
-  double p[4] = {0, 0, 0, 0};
-  double q = 0;
-  int b = 0, s = 0;
-};
-Totals totals(int first, int last) {
-  Totals t;
-  const HhList& hh = hhlist;
-  for (int i = first; i <= last; ++i) {
-    for (int c = 0; c < 4; ++c) t.p[c] += hh.pptcl(c + 1, i);
-    t.q += charge(hh.ident(i));
-    t.b += ib(hh.ident(i));
-    t.s += is(hh.ident(i));
-  }
-  return t;
-}
+using kvtest::Totals;
+using kvtest::totals;
 
 using Diagram = void (*)(int&);
 
@@ -65,6 +51,8 @@ class HeDiagrams : public testing::Test {
     iordab(1) = 1;
     iordab(2) = 2;
     flvrec(1) = -2;
+    ANNFLG = 0;  // an earlier collision may have left annihilation mode on
+    crosd = Crosd{};
   }
   void TearDown() override {
     set_unit_sink(nullptr);
