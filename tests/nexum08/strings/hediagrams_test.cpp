@@ -70,7 +70,7 @@ class HeDiagrams : public testing::Test {
   static void pair(int ida, int idb, double w) { kvtest::set_pair(ida, idb, w); }
   // Runs d once; on success the list carries the pair's four-momentum and
   // quantum numbers, and origin orig (-1: any) on every entry.
-  static int run(Diagram d, int orig = -1) {
+  static int run(Diagram d, int orig = -1, bool survivors = true) {
     hhlist.NPTCL = 0;
     IERRHH = 0;
     int iret = -1;
@@ -89,6 +89,10 @@ class HeDiagrams : public testing::Test {
     EXPECT_EQ(t.s, is(hp.IDA) + is(hp.IDB));
     for (int i = 1; i <= hh.NPTCL; ++i) {
       if (orig >= 0) EXPECT_EQ(hh.iorig(i), orig) << i;
+      // Only hadrons that keep their identity (and those of a system
+      // excited from one hadron) belong to an incoming particle.
+      if (!survivors) EXPECT_EQ(iordp(i), 0) << i;
+      EXPECT_TRUE(iordp(i) >= 0 && iordp(i) <= 2);
       const double* p = &hh.pptcl(1, i);
       EXPECT_NEAR(p[3], std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[4] * p[4]),
                   1e-9 * hp.ECM);
@@ -103,20 +107,21 @@ TEST_F(HeDiagrams, ConserveWhatThePairCarries) {
     Diagram d;
     const char* name;
     int orig;
+    bool survivors;
     std::vector<std::vector<int>> pairs;
   } diagrams[] = {
-      {difsma, "difsma", 6, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {130, 1120}, {120, -120}}},
-      {diftri, "diftri", 1, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {-130, 1120}, {120, -120}}},
-      {douby, "douby", 11, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {130, 1120}}},
-      {doublo, "doublo", 11, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {-130, 2130}}},
-      {doubsm, "doubsm", 11, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {130, 1220}}},
-      {uncyli, "uncyli", 3, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {-130, 1120}, {120, 110}}},
-      {regtri, "regtri", 10, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {130, 1120}, {120, 110}}},
-      {twoshe, "twoshe", 25, {{-1120, 1120}, {-1120, 1220}, {-2130, 1120}}},
-      {threes, "threes", 35, {{-1120, 1120}, {-1120, 1220}, {-2130, 1120}}},
-      {planar, "planar", 2, {{120, 1120}, {-120, 1120}, {-1120, 1120}, {120, -120}, {-130, 1120}}},
-      {binar, "binar", 8, {{120, 1120}, {1120, 1120}, {120, -120}, {-130, 1120}, {120, -1120}}},
-      {elast, "elast", -1, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {120, -120}, {130, 1120}}},
+      {difsma, "difsma", 6, true, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {130, 1120}, {120, -120}}},
+      {diftri, "diftri", 1, true, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {-130, 1120}, {120, -120}}},
+      {douby, "douby", 11, true, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {130, 1120}}},
+      {doublo, "doublo", 11, false, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {-130, 2130}}},
+      {doubsm, "doubsm", 11, false, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {130, 1220}}},
+      {uncyli, "uncyli", 3, false, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {-130, 1120}, {120, 110}}},
+      {regtri, "regtri", 10, false, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {130, 1120}, {120, 110}}},
+      {twoshe, "twoshe", 25, false, {{-1120, 1120}, {-1120, 1220}, {-2130, 1120}}},
+      {threes, "threes", 35, false, {{-1120, 1120}, {-1120, 1220}, {-2130, 1120}}},
+      {planar, "planar", 2, false, {{120, 1120}, {-120, 1120}, {-1120, 1120}, {120, -120}, {-130, 1120}}},
+      {binar, "binar", 8, false, {{120, 1120}, {1120, 1120}, {120, -120}, {-130, 1120}, {120, -1120}}},
+      {elast, "elast", -1, true, {{120, 1120}, {1120, 1120}, {-1120, 1120}, {120, -120}, {130, 1120}}},
   };
   for (const auto& dg : diagrams)
     for (const auto& pr : dg.pairs)
@@ -125,7 +130,7 @@ TEST_F(HeDiagrams, ConserveWhatThePairCarries) {
         int made = 0;
         const bool before = HasFailure();
         for (int k = 0; k < 50; ++k) {
-          made += run(dg.d, dg.orig) == 0;
+          made += run(dg.d, dg.orig, dg.survivors) == 0;
           if (HasFailure() && !before) FAIL() << dg.name << " " << pr[0] << " " << pr[1] << " " << w;
         }
         // Several diagrams want room above the pair's masses; uncyli's light
