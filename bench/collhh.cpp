@@ -1,9 +1,10 @@
-// Cost of one hadron-hadron collision of the string model (with the stand-ins
-// of the high-energy diagrams not yet built), of low-energy elastic and
-// inelastic pion-nucleon and nucleon-nucleon collisions, and of the decay of
-// a Delta, a rho and an eta, as the cascade asks for them. The counter
-// "allocs" must stay 0; an inelastic low-energy collision should stay below
-// 20 microseconds.
+// Cost of one hadron-hadron collision of the string model, of low-energy
+// elastic and inelastic pion-nucleon and nucleon-nucleon collisions, of
+// proton-proton at 200 GeV/c and antiproton-proton at 3 GeV/c with the
+// decays of their products, and of the decay of a Delta, a rho and an eta,
+// as the cascade asks for them. The counter "allocs" must stay 0; an
+// inelastic low-energy collision should stay below 20 microseconds, a
+// high-energy one with its decays below 100.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "alloc_count.h"
 #include "nexum08/hhstate.h"
 #include "nexum08/strings/collhh.h"
+#include "nexum08/strings/crosec.h"
 #include "nexum08/strings/decay.h"
 #include "nexum08/strings/qgcons.h"
 #include "random/ranshi.h"
@@ -39,6 +41,30 @@ void collision(benchmark::State& state, int id1, double m1, int id2, double m2, 
   }
   kv::icmout = 1;
   finish(state, allocs, "collhh allocated");
+}
+
+// Particle 1 with lab momentum p on particle 2 at rest with the pair's own
+// cross sections, and the decays of the products until they are stable.
+void with_decays(benchmark::State& state, int id1, double m1, int id2, double m2, double p) {
+  kv::init_ran(88824798);
+  kv::setcon();
+  kv::setdky(0);
+  double st, sa, se;
+  kv::crosec(1, id1, id2, 0, 0, p, m1, 0, 0, 0, m2, st, 0);
+  kv::crosec(3, id1, id2, 0, 0, p, m1, 0, 0, 0, m2, sa, 0);
+  kv::crosec(0, id1, id2, 0, 0, p, m1, 0, 0, 0, m2, se, 0);
+  long allocs = 0;
+  for (auto _ : state) {
+    const long before = bench::allocs;
+    kv::collhh(id1, m1, 0.0, 0.0, p, id2, m2, 0.0, 0.0, 0.0, st, sa, se);
+    for (int i = 1; i <= kv::hhlist.NPTCL; ++i) {
+      int iret;
+      kv::decay(i, iret);
+    }
+    allocs += bench::allocs - before;
+    benchmark::DoNotOptimize(kv::hhlist.pptcl.data());
+  }
+  finish(state, allocs, "collhh or decay allocated");
 }
 
 // The lab momentum of particle 1 (mass m1) on particle 2 (m2) at rest that
@@ -97,6 +123,12 @@ static void BM_collhh_p_p_inelastic_2_3GeV(benchmark::State& s) {
 static void BM_collhh_n_p_inelastic_2_5GeV(benchmark::State& s) {
   collision(s, 1220, 0.93957, 1120, 0.93828, plab(0.93957, 0.93828, 2.5), 40.0, 17.0);
 }
+static void BM_collhh_decays_p_p_200GeVc(benchmark::State& s) {
+  with_decays(s, 1120, 0.93828, 1120, 0.93828, 200.0);
+}
+static void BM_collhh_decays_pbar_p_3GeVc(benchmark::State& s) {
+  with_decays(s, -1120, 0.93828, 1120, 0.93828, 3.0);
+}
 static void BM_decay_delta(benchmark::State& s) { decay_of(s, 1121, 1.232); }
 static void BM_decay_rho(benchmark::State& s) { decay_of(s, 111, 0.776); }
 static void BM_decay_eta(benchmark::State& s) { decay_of(s, 220, 0.5488); }
@@ -109,6 +141,8 @@ BENCHMARK(BM_collhh_pim_p_inelastic_2_2GeV);
 BENCHMARK(BM_collhh_pip_p_inelastic_2_5GeV);
 BENCHMARK(BM_collhh_p_p_inelastic_2_3GeV);
 BENCHMARK(BM_collhh_n_p_inelastic_2_5GeV);
+BENCHMARK(BM_collhh_decays_p_p_200GeVc);
+BENCHMARK(BM_collhh_decays_pbar_p_3GeVc);
 BENCHMARK(BM_decay_delta);
 BENCHMARK(BM_decay_rho);
 BENCHMARK(BM_decay_eta);

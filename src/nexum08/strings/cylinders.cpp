@@ -77,8 +77,6 @@ Arr<"jsb0", int, kSeaMax> jsb0;
 Arr<"repa", int, 100> repa;
 Arr<"repb", int, 100> repb;
 
-int sea_flavour() { return static_cast<int>(rndmd_below1() / PUDHE) + 1; }
-
 // The valence flavours of a hadron new in a chain record.
 void new_side(QSide& q, int code, bool side_a) {
   int first, last;
@@ -238,6 +236,8 @@ Try chains_try(int orig) {
 }
 
 }  // namespace
+
+int sea_flavour() { return static_cast<int>(rndmd_below1() / PUDHE) + 1; }
 
 void cylin(int& iret) {
   static bool busy = false;

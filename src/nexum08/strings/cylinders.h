@@ -8,6 +8,8 @@ namespace kv {
 
 // Probability of u and of d for a sea flavour (s takes the rest).
 inline double PUDHE = 0.492;
+// A sea flavour: 1 + int(r / PUDHE).
+int sea_flavour();
 
 // NCYL cut pomerons (the chain records): two valence chains, three in
 // annihilation mode, and two sea chains for every further pomeron. The

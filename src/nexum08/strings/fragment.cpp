@@ -542,20 +542,26 @@ void xcorr(const int& ifl1, const int& ifl2, const double& px1, const double& py
 
     // From the chain's rest frame, with end 1 along parton 1, into the
     // collision frame.
-    double q1[3] = {p1[0], p1[1], p1[2]};
-    lorlc(beta, q1, e1, 0);
-    double ct, st, cf, sf;
-    angle(q1, ct, st, cf, sf);
-    for (int i = f + 1; i <= hh.NPTCL; ++i) {
-      if (as_string) rotr(ct, st, cf, sf, &hh.pptcl(1, i), &hh.pptcl(1, i), 0);
-      rotr(ct, st, cf, sf, &hh.pptcl(6, i), &hh.pptcl(6, i), 0);
-    }
-    lortr(beta, f + 1, hh.NPTCL, 1);
-    lorco(beta, f + 1, hh.NPTCL, 1);
+    orient_and_boost(beta, p1, e1, f + 1, hh.NPTCL, as_string);
     nhad = hh.NPTCL - f;
     return;
   }
   ierr = 1;
+}
+
+void orient_and_boost(const double* beta, const double* p1, double e1, int first, int last,
+                      bool turn_momenta) {
+  HhList& hh = hhlist;
+  double q1[3] = {p1[0], p1[1], p1[2]};
+  lorlc(beta, q1, e1, 0);
+  double ct, st, cf, sf;
+  angle(q1, ct, st, cf, sf);
+  for (int i = first; i <= last; ++i) {
+    if (turn_momenta) rotr(ct, st, cf, sf, &hh.pptcl(1, i), &hh.pptcl(1, i), 0);
+    rotr(ct, st, cf, sf, &hh.pptcl(6, i), &hh.pptcl(6, i), 0);
+  }
+  lortr(beta, first, last, 1);
+  lorco(beta, first, last, 1);
 }
 
 double zfrags(const int&, const int& ifln, const double&, const double& zmin, const double& zmax) {

@@ -62,6 +62,14 @@ void clustr(const int& ifl1, const int& ifl2, const double& amcl);
 void xcorr(const int& ifl1, const int& ifl2, const double& px1, const double& py1,
            const double& px2, const double& py2, const double& x1, const double& x2,
            const double& dir, int& nhad, int& ierr);
+// Entries first..last, made at rest by string (momenta) or clustr (momenta
+// isotropic already) for a system moving with velocity beta, are turned from
+// the system's axis onto the direction that its end-1 parton (momentum p1,
+// energy e1 in the collision frame) has in the system's rest frame, and
+// boosted into the collision frame. turn_momenta false turns only the
+// production points.
+void orient_and_boost(const double* beta, const double* p1, double e1, int first, int last,
+                      bool turn_momenta);
 // Production points and end leading weights of the two hadrons i1, i2 of a
 // cluster of mass w and end flavours ifl1, ifl2.
 void tifill(const int& i1, const int& i2, const double& w, const int& ifl1, const int& ifl2);

@@ -27,7 +27,7 @@ bool is_rho(int k) { return k == 10 || k == 11 || k == 16; }
 // Meson k's flavours, the quark first (c = 1) or second (c = 2).
 void meson_flavours(int k, int& fa, int& fb) {
   const LeTables& t = letables;
-  const int c = static_cast<int>(2 * rndmd() + 1);
+  const int c = static_cast<int>(2 * rndmd_below1() + 1);
   fa = t.iflm(k, c);
   fb = t.iflm(k, 3 - c);
   int f;
@@ -47,7 +47,7 @@ void meson_flavours(int k, int& fa, int& fb) {
 // other two.
 void baryon_flavours(int k, int& fa, int& fb) {
   const LeTables& t = letables;
-  const int c = static_cast<int>(3 * rndmd() + 1);
+  const int c = static_cast<int>(3 * rndmd_below1() + 1);
   const int a = c == 1 ? 2 : 1, b = c == 3 ? 2 : 3;
   fa = t.iflb(k - 36, c);
   fb = static_cast<int>(t.dqq(t.iflb(k - 36, a), t.iflb(k - 36, b)));

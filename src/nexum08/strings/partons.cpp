@@ -8,6 +8,7 @@
 #include "nexum08/hhstate.h"
 #include "nexum08/strings/annihilation.h"
 #include "nexum08/strings/hechoice.h"
+#include "nexum08/strings/hekit.h"
 #include "nexum08/strings/qgcons.h"
 #include "nexum08/strings/rzero.h"
 #include "nexum08/strings/xsamplers.h"
@@ -25,14 +26,6 @@ QSide& side(int iab) { return iab == 0 ? qsidea : qsideb; }
 // The participation flag of the side in the first chain record.
 int participation(int iab) { return chainrecs.nac(iab == 0 ? 3 : 7, 1); }
 
-// A transverse momentum of width sigma with a uniform azimuth into t.
-void draw_pt(double sigma, double* t) {
-  double pt;
-  gauspt(pt, sigma);
-  const double phi = 2 * qgcons.PI * rndmd();
-  t[0] = pt * std::cos(phi);
-  t[1] = pt * std::sin(phi);
-}
 
 double sq(const double* t) { return t[0] * t[0] + t[1] * t[1]; }
 

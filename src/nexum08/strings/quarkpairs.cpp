@@ -39,7 +39,8 @@ int hadron_of(const Par& par, int a, int b, int spin_switch, int spin_request) {
   if (spin_switch != 0 && spin_request == 2) spin = 0;
   if (a + b == 0) {
     const int fa = std::abs(a);
-    const double r = rndmd();
+    // An exact 1 would push the pick past s.
+    const double r = rndmd_below1();
     const int f = 1 + static_cast<int>(par.pmix1(fa, spin + 1) + r) +
                   static_cast<int>(par.pmix2(fa, spin + 1) + r);
     a = f;

@@ -16,7 +16,6 @@
 #include "nexum08/strings/masses.h"
 #include "nexum08/strings/parcro.h"
 #include "nexum08/strings/qgcons.h"
-#include "nexum08/strings/standin_scatter.h"
 #include "random/ranshi.h"
 #include "support/draws.h"
 #include "support/kvtest.h"
@@ -395,7 +394,7 @@ TEST_F(Collhh, ProductsConserveFourMomentum) {
   // The low-energy answers, the high-energy words and the real choice.
   const char answers[] = {'e', 'b', 'd', 'u', 'c'};
   const int words[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11};
-  int checked = 0;
+  int checked = 0, refused = 0;
   for (const auto& pr : pairs)
     for (int cm : {1, 0})
       for (int v = 0; v < 5 + 11; ++v) {
@@ -414,20 +413,19 @@ TEST_F(Collhh, ProductsConserveFourMomentum) {
         icmout = cm;
         const Hadron& a = pr[0];
         const Hadron& b = pr[1];
-        // A stand-in gives the pair scattered; the cylinder, the real choice
-        // and the low-energy diagrams (a resonance at rest) may give more or
-        // fewer hadrons.
-        const bool many = !(v >= 5 && v < 15 && calls.word != 7);
+        // A forced diagram the pair or its energy does not allow gives up:
+        // the event is abandoned with an empty list.
+        const bool forced = v >= 5 && v < 15;
         for (int draw = 0; draw < 3; ++draw) {
+          ierrev = 0;
           collide(a, b);
           const HhList& hh = hhlist;
-          // The low-energy branch, the cylinder and the real choice may give
-          // more or fewer hadrons.
-          const bool more = many || calls.sigin == 0;
-          if (more)
-            ASSERT_GE(hh.NPTCL, 1) << v;
-          else
-            ASSERT_EQ(hh.NPTCL, 2);
+          if (forced && ierrev == 1) {
+            ASSERT_EQ(hh.NPTCL, 0);
+            ++refused;
+            continue;
+          }
+          ASSERT_GE(hh.NPTCL, 1) << v;
           ASSERT_EQ(ierrev, 0);
           double t[4] = {0, 0, 0, 0};
           for (int i = 1; i <= hh.NPTCL; ++i)
@@ -435,10 +433,19 @@ TEST_F(Collhh, ProductsConserveFourMomentum) {
           const double w = sqrt_s(a, b);
           const double want[4] = {cm ? 0 : a.p[0] + b.p[0], cm ? 0 : a.p[1] + b.p[1],
                                   cm ? 0 : a.p[2] + b.p[2], cm ? w : a.e() + b.e()};
-          const double tol = (more ? 2e-5 : 1e-9) * want[3];
+          // Both branches' diagrams rescale their hadrons to within 1e-5.
+          const double tol = 2e-5 * want[3];
           for (int c = 0; c < 4; ++c) ASSERT_NEAR(t[c], want[c], tol) << v << " " << c;
-          if (v >= 5 && v < 15 && calls.sigin > 0) {
-            ASSERT_EQ(hh.iorig(1), calls.word) << v;
+          if (forced && calls.sigin > 0) {
+            // The origin of the diagram's family: annihilation 15, 25, 35
+            // or 10 n + 25, the cylinders 10 n + 7, elastic scattering 0
+            // for a resonance.
+            const int o = hh.iorig(1), wd = calls.word;
+            const bool ok = wd == 5   ? o % 10 == 5 && o >= 15
+                            : wd == 7 ? o % 10 == 7
+                            : wd == 4 ? o == 4 || (o == 0 && hh.NPTCL == 1)
+                                      : o == wd;
+            ASSERT_TRUE(ok) << v << " word " << wd << " origin " << o;
           }
           if (calls.sigin == 0) {
             ASSERT_EQ(hh.iorig(1), 0);
@@ -446,7 +453,8 @@ TEST_F(Collhh, ProductsConserveFourMomentum) {
           ++checked;
         }
       }
-  EXPECT_EQ(checked, 7 * 2 * 16 * 3);
+  EXPECT_EQ(checked + refused, 7 * 2 * 16 * 3);
+  EXPECT_LT(refused, checked / 4);
 }
 
 // A product of no origin moving along A gets A's input number, one moving

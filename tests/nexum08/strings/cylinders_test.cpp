@@ -30,24 +30,8 @@ using namespace kv;
 std::vector<std::string> g_lines;
 void keep_line(int, std::string_view r) { g_lines.emplace_back(r); }
 
-// Sums over entries first..last.
-struct Totals {
-  double p[4] = {0, 0, 0, 0};
-  double q = 0;
-  int b = 0, s = 0;
-};
-Totals totals(int first, int last, bool undecayed_only = false) {
-  Totals t;
-  const HhList& hh = hhlist;
-  for (int i = first; i <= last; ++i) {
-    if (undecayed_only && hh.idcay(i) != 0) continue;
-    for (int c = 0; c < 4; ++c) t.p[c] += hh.pptcl(c + 1, i);
-    t.q += charge(hh.ident(i));
-    t.b += ib(hh.ident(i));
-    t.s += is(hh.ident(i));
-  }
-  return t;
-}
+using kvtest::Totals;
+using kvtest::totals;
 
 class Cylinders : public testing::Test {
  protected:

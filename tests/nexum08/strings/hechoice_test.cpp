@@ -37,6 +37,7 @@ class HeChoice : public testing::Test {
     init_ran(99);
     g_lines.clear();
     set_unit_sink(keep_line);
+    crosd = Crosd{};  // earlier collisions leave their split behind
   }
   void TearDown() override {
     set_unit_sink(nullptr);

@@ -1,9 +1,11 @@
-// Test support of the high-energy diagrams: the pair record of a collision.
+// Test support of the high-energy diagrams: the pair record of a collision
+// and the sums over the particle list.
 #pragma once
 
 #include <cmath>
 
 #include "nexum08/hhstate.h"
+#include "nexum08/strings/codes.h"
 #include "nexum08/strings/masses.h"
 
 namespace kvtest {
@@ -21,6 +23,26 @@ inline void set_pair(int ida, int idb, double w) {
   hp.SCM = w * w;
   const double x = hp.SCM - hp.AMA * hp.AMA - hp.AMB * hp.AMB;
   hp.PCM = std::sqrt(std::fmax(x * x - 4 * hp.AMA * hp.AMA * hp.AMB * hp.AMB, 0.0)) / (2 * w);
+}
+
+// Four-momentum and quantum numbers summed over entries first..last of the
+// particle list (undecayed_only: the entries not decayed).
+struct Totals {
+  double p[4] = {0, 0, 0, 0};
+  double q = 0;
+  int b = 0, s = 0;
+};
+inline Totals totals(int first, int last, bool undecayed_only = false) {
+  Totals t;
+  const kv::HhList& hh = kv::hhlist;
+  for (int i = first; i <= last; ++i) {
+    if (undecayed_only && hh.idcay(i) != 0) continue;
+    for (int c = 0; c < 4; ++c) t.p[c] += hh.pptcl(c + 1, i);
+    t.q += kv::charge(hh.ident(i));
+    t.b += kv::ib(hh.ident(i));
+    t.s += kv::is(hh.ident(i));
+  }
+  return t;
 }
 
 }  // namespace kvtest
