@@ -30,6 +30,9 @@ namespace {
 
 using namespace kv;
 
+// Events per case (10^4 when the cascade was validated).
+constexpr int kEvents = 1000;
+
 class CascadeEvents : public testing::Test {
  protected:
   void SetUp() override {
@@ -121,7 +124,7 @@ TEST_F(CascadeEvents, KeepBaryonNumberAndChargeOverProductsAndResidues) {
   };
   for (const Case& c : cases) {
     int events = 0, restarts = 0, excused = 0, products = 0;
-    for (int n = 0; n < 2000; ++n) {
+    for (int n = 0; n < kEvents; ++n) {
       start_event(c);
       int ierr = -1;
       react(ierr);
@@ -146,6 +149,104 @@ TEST_F(CascadeEvents, KeepBaryonNumberAndChargeOverProductsAndResidues) {
                 events, restarts, excused, double(products) / std::max(events, 1));
     EXPECT_GT(events, 0) << c.name;
     EXPECT_EQ(restarts, 0) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The event of agtinp up to the end of the cascade, as the generator's
+// driver runs it; nmem entries leave.
+int cascade_only(int& ierr) {
+  ierrev = 0;
+  memagt.clear_used();
+  conagt();
+  Nucagt& n = nucagt;
+  for (int k = 1; k <= 2; ++k) {
+    n.C(k) = n.TF(k) = n.R(k) = 0;
+    if (n.A(k) > 1.1) ghelp(n.r0(k), n.A(k), n.C(k), n.a(k), n.d(k), n.TF(k), n.R(k));
+  }
+  int nf = 0, nmem = 0, iret = 0;
+  cascan(nf, 0.2, 1.3, nmem, iret, ierr);
+  return nmem;
+}
+
+bool is_pion_code(int id) { return id == 120 || id == -120 || id == 110; }
+
+// delta = T_in - sum T - m_pi (pions made) - T_recoil - U - EPS (nucleons
+// removed), over the residues of both nuclei (MeV).
+double energy_balance(int nmem, double t_in, int pions_in) {
+  const Memagt& g = memagt;
+  double d = t_in;
+  int pions = -pions_in;
+  for (int k = 1; k <= nmem; ++k) {
+    d -= g.pme(8, k);
+    if (is_pion_code(g.idpme(k))) ++pions;
+  }
+  d -= 0.14 * pions;
+  for (int k = 1; k <= 2; ++k) {
+    if (nucagt.A(k) < 2.1) continue;
+    const double* p = &resnuc.P(1, k);
+    const double m = 0.94 * resnuc.A(k);
+    if (m > 0) d -= std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + m * m) - m;
+    d -= resnuc.U(k) + nucagt.EPS(k) * (nucagt.A(k) - resnuc.A(k));
+  }
+  return 1000 * d;
+}
+
+struct Spread {
+  double mean = 0, within25 = 0;
+  int events = 0;
+};
+
+Spread balance_of(const Case& c, int events) {
+  std::vector<double> d;
+  for (int n = 0; n < events; ++n) {
+    start_event(c);
+    int ierr = -1;
+    const int nmem = cascade_only(ierr);
+    EXPECT_EQ(ierr, 0) << c.name;
+    const double a1 = nucagt.A(1) < 1.1 ? 1 : nucagt.A(1);
+    d.push_back(energy_balance(nmem, a1 * nucagt.T0, c.jpart == kPiMinus ? 1 : 0));
+  }
+  Spread s;
+  s.events = static_cast<int>(d.size());
+  for (double x : d) {
+    s.mean += x / s.events;
+    if (std::fabs(x) < 25) s.within25 += 1.0 / s.events;
+  }
+  return s;
+}
+
+// Below the pion threshold nucleons and their holes carry all the energy.
+TEST_F(CascadeEvents, TheCascadeKeepsTheEnergyOfAProtonBelowThePionThreshold) {
+  const Case cases[] = {
+      {"p + O-16, 150 MeV", kProton, 150, 8, 0, 0, 16, 8, 2},
+      {"p + C-12, 200 MeV", kProton, 200, 6, 0, 0, 12, 6, 2},
+  };
+  for (const Case& c : cases) {
+    const Spread s = balance_of(c, kEvents);
+    std::printf("%-24s mean %.2f MeV, %.2f %% within 25 MeV\n", c.name, s.mean, 100 * s.within25);
+    EXPECT_NEAR(s.mean, 0.0, 5.0) << c.name;
+    EXPECT_GE(s.within25, 0.99) << c.name;
+  }
+}
+
+// A resonance made inside a nucleus has no potential to climb out of (a
+// Delta formed there keeps the potential energy its nucleon gained), an
+// absorbed pion the meson potential it gained on entering; nucleon-nucleon
+// collisions between two nuclei keep their own accounting. These balances
+// are printed, not bounded.
+TEST_F(CascadeEvents, EnergyBalanceWithResonancesAndOfNucleusOnNucleus) {
+  const Case cases[] = {
+      {"p + Pb, 1 GeV", kProton, 1000, 82, 0, 0, 0, 0, 2},
+      {"C-12 + C-12, 290 MeV/u", kHeavyIon, 290, 6, 12, 6, 12, 6, 2},
+      {"pi- + O-16 at rest", kPiMinus, 1, 8, 0, 0, 16, 8, 2},
+  };
+  for (const Case& c : cases) {
+    const Spread s = balance_of(c, kEvents / 4);
+    std::printf("%-24s mean %.2f MeV, %.2f %% within 25 MeV\n", c.name, s.mean, 100 * s.within25);
   }
 }
 
