@@ -1,7 +1,8 @@
-// Cost of one nuclear interaction through the hand-over (with the stand-ins
-// of the parts not built yet this is mostly the driver's own work: set-up,
-// memory, lists, turns and types), and the heap allocations it makes (there
-// should be none).
+// Cost of one nuclear interaction through the hand-over on a single
+// nucleon: one string-model collision, or a deuteron on hydrogen in inverse
+// kinematics (the cascade of a proton on a deuteron), and the heap
+// allocations it makes (there should be none). The cascade on heavier
+// targets is measured in cascade.cpp.
 #include <benchmark/benchmark.h>
 
 #include "alloc_count.h"
@@ -36,10 +37,7 @@ static void react_call(benchmark::State& state, int jpart, float t, int element)
 
 // A proton on hydrogen: one string-model collision.
 static void BM_react_p_H_2GeV(benchmark::State& state) { react_call(state, 2, 2000.f, 1); }
-// A proton on oxygen and a deuteron on hydrogen (inverse kinematics): the
-// cascade branch.
-static void BM_react_p_O_150MeV(benchmark::State& state) { react_call(state, 2, 150.f, 8); }
+// A deuteron on hydrogen (inverse kinematics).
 static void BM_react_d_H_200MeV(benchmark::State& state) { react_call(state, 21, 200.f, 1); }
 BENCHMARK(BM_react_p_H_2GeV);
-BENCHMARK(BM_react_p_O_150MeV);
 BENCHMARK(BM_react_d_H_200MeV);
