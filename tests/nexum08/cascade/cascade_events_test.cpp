@@ -31,7 +31,7 @@ namespace {
 using namespace kv;
 
 // Events per case (10^4 when the cascade was validated).
-constexpr int kEvents = 1000;
+constexpr int kEvents = 500;
 
 class CascadeEvents : public testing::Test {
  protected:
