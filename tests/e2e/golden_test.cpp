@@ -107,9 +107,9 @@ TEST(Golden, WaterRunsGiveThePinnedEstimators) {
     Pinned dose, lat;
   };
   const Beam beams[] = {
-      {"default cards", "beam.dat", "300", {"dose.bdo", "99e843b7d6d1cdb7", "1039.2277431143825"}, {"lat.bdo", "2a5313e665b1acf9", "41487.305470652849"}},
-      {"STRAGG 1, MSCAT 1", "beam-gauss.dat", "300", {"dose.bdo", "8eeccdc8caffe41d", "1009.8347803291036"}, {"lat.bdo", "3c1447e40ea30010", "40336.231332223404"}},
-      {"carbon", "beam-carbon.dat", "40", {"dose.bdo", "b54d29c8cc71f211", "1818.7332986233282"}, {"lat.bdo", "974aa92bfa47747e", "72749.331944933132"}},
+      {"default cards", "beam.dat", "300", {"dose.bdo", "6ad14c0c290da9b7", "1084.9188633116639"}, {"lat.bdo", "86c1194cde40bca1", "43122.672196723994"}},
+      {"STRAGG 1, MSCAT 1", "beam-gauss.dat", "300", {"dose.bdo", "dd19e6d5d6f091ce", "1079.9581252352425"}, {"lat.bdo", "9ab0f0f8fdf61c6b", "42915.226020494345"}},
+      {"carbon", "beam-carbon.dat", "40", {"dose.bdo", "f9dbc33b45656c4d", "3016.0347214637486"}, {"lat.bdo", "7ebce6b877e7e6cd", "116712.81300079198"}},
   };
   for (const auto& b : beams) {
     const std::string dir = e2e::workdir("golden-water");
@@ -124,7 +124,7 @@ TEST(Golden, CtCubeRunGivesThePinnedEstimator) {
   const std::string dir = e2e::workdir();
   fs::copy(fs::path(KV_EXAMPLES) / "ct-water-bone", dir,
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  check({"CT cube", dir, {"-s", "-n", "30", dir}, {{"depthdose.bdo", "738c73a41aeb0ffc", "32762.753206556976"}}});
+  check({"CT cube", dir, {"-s", "-n", "30", dir}, {{"depthdose.bdo", "6f394f32611116ad", "34650.388483784249"}}});
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 namespace {
 
 // Without scattering a proton stays on the axis until its first collision;
-// after one it is gone (a nuclear interaction has no products yet) or,
-// scattered elastically by typically 0.2 rad, leaves the 0.2 mm column
-// within a millimetre; recoil nuclei travel micrometres. What these add is
+// after one it is gone (the fixture scores only primaries: the products of a
+// nuclear interaction are of a later generation) or, scattered elastically
+// by typically 0.2 rad, leaves the 0.2 mm column within a millimetre. What these add is
 // far below 1e-3 of the fraction. The fluence per primary in a column slab
 // times its cross section (4e-4 cm^2) is the mean fraction of protons still
 // in flight over the slab. Expected: along the path, Sigma(T(z)) of the

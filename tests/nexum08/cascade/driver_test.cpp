@@ -176,7 +176,10 @@ TEST_F(Driver, TheNextEventStartsFromAClearMemory) {
   memagt.mark(9);
   int ierr = 0;
   finish(5, ierr);
+  // The next event, a proton on hydrogen, writes no memory entry.
+  nexum_test::projectile(2, 150, 1);
   genagt(ierr);
+  ASSERT_EQ(nucagt.A(2), 1);
   EXPECT_EQ(memagt.used, 0);
   for (int k = 1; k <= 9; ++k) {
     for (int w = 1; w <= 9; ++w) EXPECT_EQ(memagt.pme(w, k), 0.0) << k;

@@ -1,4 +1,5 @@
 // The cascade's routines run for every collision: none of them may allocate.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -20,6 +21,7 @@
 #include "main/parlev.h"
 #include "nexum08/agtfixture.h"
 #include "nexum08/cascade/driver.h"
+#include "nexum08/deexcitation/deex_fermi.h"
 #include "nexum08/cascade/partable.h"
 #include "nexum08/react.h"
 #include "nexum08/strings/decay.h"
@@ -224,6 +226,11 @@ TEST(Cascade, TheEventGeneratorAllocatesNothingPerEvent) {
     nexum_test::projectile(jpart, 300, element);
     react(ierr);
   };
+  // The break-up partitions of a light nucleus are listed at their first
+  // use: here for every residue of oxygen.
+  for (int a = 1; a <= 17; ++a)
+    for (int z = 0; z <= std::min(a, 9); ++z)
+      if (a - z <= 11) fermi_partitions(a, z);
   event(2, 8);  // once before counting
   allocations = 0;
   counting = true;
@@ -232,6 +239,9 @@ TEST(Cascade, TheEventGeneratorAllocatesNothingPerEvent) {
     event(3, 1);
     event(21, 1);
     event(2, 8);
+    // The driver's completion on lists cleared as the driver clears them.
+    spt.fill(0.f);
+    snu.fill(0.f);
     for (int i = 1; i <= 3; ++i) {
       memagt.idpme(i) = 1120;
       memagt.pme(6, i) = 0.3 * i;

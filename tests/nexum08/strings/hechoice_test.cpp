@@ -34,6 +34,7 @@ class HeChoice : public testing::Test {
  protected:
   void SetUp() override {
     setcon();
+    crosd = Crosd{};  // as a collision left them: a cascade run before may not
     init_ran(99);
     g_lines.clear();
     set_unit_sink(keep_line);
