@@ -168,7 +168,8 @@ TEST(NuclearProducts, ProtonsOnLeadLeaveEvaporationNeutronsAndAResidue) {
 }
 
 // 150 MeV protons on oxygen-16: pre-equilibrium emission feeds the product
-// list, and the light residues break up into every light particle.
+// list (an event whose emissions did not reach it would miss their baryons),
+// and the light residues break up into every light particle.
 TEST(NuclearProducts, ProtonsOnOxygenBreakTheResidueUp) {
   std::vector<Event> events;
   std::array<int, kNTypes + 1> by_type{};
@@ -278,10 +279,10 @@ std::vector<double> page_sums(const std::string& path) {
   return sums;
 }
 
-// 150 MeV protons in water: the neutrons below 14.5 MeV that the reactions
-// leave (mostly from break-up and evaporation) are listed in for028,
-// transported in 28 groups after each history and scored; with NEUTRLCUT
-// 14.5 they are all dropped. Only a fast neutron's nuclear reactions, whose
+// 150 MeV protons in water: the reactions leave light ions, which fly, and
+// neutrons below 14.5 MeV (mostly from break-up and evaporation), which are
+// listed in for028, transported in 28 groups after each history and scored;
+// with NEUTRLCUT 14.5 they are all dropped. Only a fast neutron's nuclear reactions, whose
 // residues score as points of the neutron, leave neutron dose then.
 TEST(NuclearProducts, ProtonsInWaterTransportTheirSlowNeutrons) {
   const std::string dir = e2e::workdir("water");
@@ -289,8 +290,10 @@ TEST(NuclearProducts, ProtonsInWaterTransportTheirSlowNeutrons) {
   kvtest::write_file(dir + "detect.dat", kvtest::read_file(dir + "detect.dat") +
                                              "Filter\n name slow\n id = 1\n z = 0\n e < 14.5\n"
                                              "Filter\n name neutrons\n id = 1\n z = 0\n"
+                                             "Filter\n name light\n a >= 2\n a <= 4\n"
                                              "Output\n filename neutrons.bdo\n geo dd\n"
-                                             " quantity fluence slow\n quantity dose neutrons\n");
+                                             " quantity fluence slow\n quantity dose neutrons\n"
+                                             "Output\n filename light.bdo\n geo dd\n quantity fluence light\n");
   auto r = e2e::run({"-n", "300", dir});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const auto rows = for028_rows(dir + "for028");
@@ -310,6 +313,10 @@ TEST(NuclearProducts, ProtonsInWaterTransportTheirSlowNeutrons) {
   // a good part of the energy they started with, and never more.
   EXPECT_GT(followed[1] * 40, 0.2 * listed);
   EXPECT_LT(followed[1] * 40, listed);
+  // The break-up's deuterons, tritons, helium-3 and alphas fly too.
+  const std::vector<double> light = page_sums(dir + "light.bdo");
+  ASSERT_EQ(light.size(), 1u);
+  EXPECT_GT(light[0], 0);
 
   kvtest::write_file(dir + "beam.dat", kvtest::read_file(dir + "beam.dat") + "NEUTRLCUT 14.5\n");
   r = e2e::run({"-n", "300", dir});
