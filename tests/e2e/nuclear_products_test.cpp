@@ -210,9 +210,11 @@ TEST(NuclearProducts, ArgonOnLeadMultifragments) {
       kHeavyIon, 40, 18, 400, 82, 60, 29,
       [&](const Event& e) {
         events.push_back(e);
-        // The projectile's residue is de-excited last: its flag and the
-        // ensembles' cache tell whether it went through the branch.
-        if (preres.A > parlev(30) && preres.U > preres.A * 1000.f * parlev(31)) ++hot;
+        // The projectile's residue is de-excited last. It is hot when it is
+        // heavier than the break-up limit (parameter 30) and has more than
+        // parameter 31 GeV per nucleon; the flag and the ensembles' cache
+        // tell whether it went through the branch.
+        if (preres.A > parlev(30) && preres.U / 1000.f > preres.A * parlev(31)) ++hot;
         if (preres.A >= 0.1f && deexpar.mfflag == 1 && mfstate.cache.valid && mfstate.cache.A == preres.A &&
             mfstate.cache.Z == preres.Z)
           ++multifragmented;
