@@ -143,6 +143,8 @@ int jacobs_msh_walk(Geo& g, const ScrStep& s) {
   return msh_walk(g, s, still_axes(g, j, st, en));
 }
 
+int jacobs_msh_walk_faces(Geo& g, const ScrStep& s) { return msh_walk(g, s, Still{}); }
+
 namespace {
 
 int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
