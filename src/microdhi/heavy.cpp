@@ -1,5 +1,8 @@
 #include "microdhi/heavy.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/fio.h"
 #include "common/interp.h"
 #include "common/messages.h"
@@ -26,6 +29,42 @@ bool slot_current(int iprint, int kind) {
 }
 
 void slot_built(int kind) { hislot_key = {true, APROJ, ZPROJ, kind}; }
+
+// The fragments of a beam alternate between a few dozen ions, and an
+// isotope's optical depths are integrals over the whole grid: ropthi20 keeps
+// the columns of up to kKeptIons ions and copies them back.
+constexpr std::size_t kKeptIons = 256;
+
+bool restore_slot(int s) {
+  const int nmed = medcom.NUMMED;
+  const std::size_t n = static_cast<std::size_t>(kNTr) * static_cast<std::size_t>(nmed);
+  for (const HiSlotCopy& c : hislot_copies) {
+    if (c.a != APROJ || c.z != ZPROJ || c.ran.size() != n) continue;
+    for (int m = 1; m <= nmed; ++m) {
+      const std::size_t o = static_cast<std::size_t>(m - 1) * kNTr;
+      std::copy(c.ran.begin() + o, c.ran.begin() + o + kNTr, &stptab.ranmac(1, s, m));
+      std::copy(c.opt.begin() + o, c.opt.begin() + o + kNTr, &stptab.optmac(1, s, m));
+      std::copy(c.dedx.begin() + o, c.dedx.begin() + o + kNTr, &stptab.dedxrd(1, s, m));
+    }
+    return true;
+  }
+  return false;
+}
+
+void keep_slot(int s) {
+  for (const HiSlotCopy& c : hislot_copies)
+    if (c.a == APROJ && c.z == ZPROJ) return;
+  if (hislot_copies.size() >= kKeptIons) return;
+  HiSlotCopy c;
+  c.a = APROJ;
+  c.z = ZPROJ;
+  for (int m = 1; m <= medcom.NUMMED; ++m) {
+    c.ran.insert(c.ran.end(), &stptab.ranmac(1, s, m), &stptab.ranmac(1, s, m) + kNTr);
+    c.opt.insert(c.opt.end(), &stptab.optmac(1, s, m), &stptab.optmac(1, s, m) + kNTr);
+    c.dedx.insert(c.dedx.end(), &stptab.dedxrd(1, s, m), &stptab.dedxrd(1, s, m) + kNTr);
+  }
+  hislot_copies.push_back(std::move(c));
+}
 
 // Sum of w_k f(T_k) / S(x_k) over the nodes of one interval of the current
 // ion, S the linear stopping power from the column w; times A (E2 - E1)/2.
@@ -62,7 +101,7 @@ void ropthi20(const int& iprint) {
   }
   auto& t = stptab;
   const auto& ion = iontab;
-  if (!slot_current(iprint, kByReference)) {
+  if (!slot_current(iprint, kByReference) && !(iprint <= 0 && restore_slot(s))) {
     const bool same = APROJ == apr20(z);
     const float f = APROJ / apr20(z);
     for (int m = 1; m <= medcom.NUMMED; ++m) {
@@ -79,8 +118,9 @@ void ropthi20(const int& iprint) {
       for (int j = 2; j <= kNTr; ++j)
         t.optmac(j, s, m) = t.optmac(j - 1, s, m) + opt1t2_qi(m, t.tr(j - 1), t.tr(j), w);
     }
-    slot_built(kByReference);
+    keep_slot(s);
   }
+  slot_built(kByReference);
   if (iprint <= 0) return;
 
   stp_log_lines({"", " Stopping powers, Ranges and Optical depths for", " Ion-Projectile (APROJ,ZPROJ), ZPROJ=1-20,",

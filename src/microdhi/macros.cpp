@@ -1,5 +1,6 @@
 #include "microdhi/macros.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,23 @@ struct HiXsKey {
 };
 HiXsKey hixs_key;
 
+// Slot 15's cross sections as calmhi formed them for earlier ions (kNEnet
+// words per medium), copied back for an ion met before: the fragments of a
+// beam alternate between a few dozen ions. Up to kKeptIons of them; emptied
+// by calmhi_forget.
+struct HiXsCopy {
+  float a = 0.f, z = 0.f;
+  std::vector<float> sig;
+};
+std::vector<HiXsCopy> hixs_copies;
+constexpr std::size_t kKeptIons = 256;
+
 }  // namespace
 
-void calmhi_forget() { hixs_key.valid = false; }
+void calmhi_forget() {
+  hixs_key.valid = false;
+  hixs_copies.clear();
+}
 
 void calmac(const int& iprint) {
   calmhi_forget();
@@ -83,7 +98,17 @@ void calmhi(const int& iprint) {
   // Every flight of a heavy ion asks for its slot: the same ion finds it
   // built.
   if (iprint <= 0 && hixs_key.valid && hixs_key.a == APROJ && hixs_key.z == ZPROJ) return;
-  std::vector<float> inel(iprint > 0 ? static_cast<std::size_t>(kNEnet * nmed) : 0);
+  const std::size_t n = static_cast<std::size_t>(kNEnet) * static_cast<std::size_t>(nmed);
+  if (iprint <= 0) {
+    for (const HiXsCopy& c : hixs_copies) {
+      if (c.a != APROJ || c.z != ZPROJ || c.sig.size() != n) continue;
+      for (int m = 1; m <= nmed; ++m)
+        std::copy(c.sig.begin() + (m - 1) * kNEnet, c.sig.begin() + m * kNEnet, &sigtab.sigmac(1, k, m));
+      hixs_key = {true, APROJ, ZPROJ};
+      return;
+    }
+  }
+  std::vector<float> inel(iprint > 0 ? n : 0);
   for (int m = 1; m <= nmed; ++m)
     for (int j = 1; j <= kNEnet; ++j) {
       float tot, si;
@@ -92,6 +117,14 @@ void calmhi(const int& iprint) {
       if (iprint > 0) inel[(j - 1) * nmed + (m - 1)] = si;
     }
   hixs_key = {true, APROJ, ZPROJ};
+  bool kept = false;
+  for (const HiXsCopy& c : hixs_copies) kept = kept || (c.a == APROJ && c.z == ZPROJ);
+  if (!kept && hixs_copies.size() < kKeptIons) {
+    HiXsCopy c{APROJ, ZPROJ, {}};
+    for (int m = 1; m <= nmed; ++m)
+      c.sig.insert(c.sig.end(), &sigtab.sigmac(1, k, m), &sigtab.sigmac(1, k, m) + kNEnet);
+    hixs_copies.push_back(std::move(c));
+  }
   if (iprint <= 0) return;
   std::vector<float> tot(static_cast<std::size_t>(kNEnet * nmed));
   for (int j = 1; j <= kNEnet; ++j)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 namespace kv {
 
@@ -13,6 +14,15 @@ struct HiSlotKey {
   int kind = 0;
 };
 inline HiSlotKey hislot_key;
+
+// Slot 13's columns as ropthi20 built them for earlier ions (kNTr words per
+// medium, media 1..NUMMED), so that a flight of an ion met before copies them
+// back instead of building them again; emptied by ropthi_forget.
+struct HiSlotCopy {
+  float a = 0.f, z = 0.f;
+  std::vector<double> ran, opt, dedx;
+};
+inline std::vector<HiSlotCopy> hislot_copies;
 
 // Range, optical-depth and stopping column of type jpart with mass number a
 // in medium m, on the grid (a * tr(i) MeV); each column has kNTr entries.

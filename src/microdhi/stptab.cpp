@@ -79,6 +79,7 @@ void serch3dp(const double& x, const double* are, const int& na, const int& nb, 
 
 void ropthi_forget() {
   hislot_key.valid = false;
+  hislot_copies.clear();
   calmhi_forget();
 }
 

@@ -87,11 +87,8 @@ void format_step(const double& a1, const double& a2, const double& a3, const dou
   s.x1 = scr_xs + a5 * s.u;
   s.y1 = scr_ys + a5 * s.v;
   s.z1 = scr_zs + a5 * s.w;
-  if (ws) {
-    const ScrStep step = s;
-    const ScrParticle part = scr_particle;
-    score_geo_step(step, part, *ws);
-  }
+  // Nothing the scorers call writes the step or the particle record.
+  if (ws) score_geo_step(s, scr_particle, *ws);
 }
 
 // The direction of a charged step: its displacement from the start of the

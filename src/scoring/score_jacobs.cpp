@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "common/messages.h"
 #include "common/printf_writer.h"
@@ -79,31 +80,41 @@ void jacobs_init(Geo& g) {
 
 namespace {
 
-// A step that starts and ends in the same bin, farther from its faces than
-// the walk below nudges its start point (1e-9 cm) and than rounding can
-// reach, is one hit of the whole step: the walk would find just that.
-bool one_bin(const Geo& g, Jac& j, const double (&st)[3], const double (&en)[3], std::uint64_t& bin) {
-  std::int64_t ib[3];
-  for (int k = 0; k < 3; ++k) {
-    // Positions in bins; the margin leaves room for the rounding of the
-    // reciprocal too.
-    if (!(j.inv_width_of[k] == g.width[k])) {
-      j.inv_width[k] = 1.0 / g.width[k];
-      j.inv_width_of[k] = g.width[k];
-    }
-    const double iw = j.inv_width[k];
-    const double fs = (st[k] - g.lower[k]) * iw;
-    const double fe = (en[k] - g.lower[k]) * iw;
-    if (!(fs >= 0 && fs < g.nbins[k])) return false;
-    ib[k] = static_cast<std::int64_t>(fs);
-    const double b = static_cast<double>(ib[k]);
-    const double m = 1e-6 + 1e-8 * iw;
-    if (!(fs - b > m && b + 1 - fs > m && fe - b > m && b + 1 - fe > m)) return false;
+// Whether a step from st to en stays in one bin of axis k (its index ib),
+// farther from the bin's faces than the walk below nudges its start point
+// (1e-9 cm) and than rounding can reach: the walk finds that bin on the axis
+// and never a face of it within the step.
+[[gnu::always_inline]] inline bool same_bin(const Geo& g, Jac& j, int k, double st, double en,
+                                            std::int64_t& ib) {
+  // Positions in bins; the margin leaves room for the rounding of the
+  // reciprocal too.
+  if (!(j.inv_width_of[k] == g.width[k])) {
+    j.inv_width[k] = 1.0 / g.width[k];
+    j.inv_width_of[k] = g.width[k];
   }
-  const std::int64_t n0 = g.nbins[0], n1 = g.nbins[1];
-  bin = static_cast<std::uint64_t>(ib[0] + n0 * (ib[1] + n1 * ib[2]));
-  return true;
+  const double iw = j.inv_width[k];
+  const double fs = (st - g.lower[k]) * iw;
+  const double fe = (en - g.lower[k]) * iw;
+  if (!(fs >= 0 && fs < g.nbins[k])) return false;
+  ib = static_cast<std::int64_t>(fs);
+  const double b = static_cast<double>(ib);
+  const double m = 1e-6 + 1e-8 * iw;
+  return fs - b > m && b + 1 - fs > m && fe - b > m && b + 1 - fe > m;
 }
+
+// The axes on which the step stays in one bin, with their bins.
+struct Still {
+  bool on[3];
+  std::int64_t bin[3];
+};
+[[gnu::always_inline]] inline Still still_axes(const Geo& g, Jac& j, const double (&st)[3],
+                                               const double (&en)[3]) {
+  Still a{};
+  for (int k = 0; k < 3; ++k) a.on[k] = same_bin(g, j, k, st[k], en[k], a.bin[k]);
+  return a;
+}
+
+int msh_walk(Geo& g, const ScrStep& s, const Still& still);
 
 }  // namespace
 
@@ -112,17 +123,31 @@ int kv_jacobs_msh(Geo& g, const ScrStep& s) {
   j.nhit = 0;
   const double st[3] = {s.x0, s.y0, s.z0};
   const double en[3] = {s.x1, s.y1, s.z1};
-  std::uint64_t b;
-  if (j.capacity >= 1 && one_bin(g, j, st, en, b)) {
-    j.bins[0] = b;
+  const Still still = still_axes(g, j, st, en);
+  // A step that stays so in one bin on every axis is one hit of the whole
+  // step: the walk would find just that.
+  if (j.capacity >= 1 && still.on[0] && still.on[1] && still.on[2]) {
+    const std::int64_t n0 = g.nbins[0], n1 = g.nbins[1];
+    j.bins[0] = static_cast<std::uint64_t>(still.bin[0] + n0 * (still.bin[1] + n1 * still.bin[2]));
     j.frac[0] = 1.0;
     j.nhit = 1;
     return 1;
   }
-  return jacobs_msh_walk(g, s);
+  return msh_walk(g, s, still);
 }
 
 int jacobs_msh_walk(Geo& g, const ScrStep& s) {
+  Jac& j = *g.jac;
+  const double st[3] = {s.x0, s.y0, s.z0};
+  const double en[3] = {s.x1, s.y1, s.z1};
+  return msh_walk(g, s, still_axes(g, j, st, en));
+}
+
+int jacobs_msh_walk_faces(Geo& g, const ScrStep& s) { return msh_walk(g, s, Still{}); }
+
+namespace {
+
+int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
   Jac& j = *g.jac;
   j.nhit = 0;
   if (!finite_step(s)) {
@@ -131,9 +156,23 @@ int jacobs_msh_walk(Geo& g, const ScrStep& s) {
   }
   const double st[3] = {s.x0, s.y0, s.z0};
   const double en[3] = {s.x1, s.y1, s.z1};
-  double d[3], ad[3];
+  // An axis on which the step stays in one bin (same_bin) takes no part: its
+  // grid faces lie beyond both ends, so they move neither the entry nor the
+  // exit parameter, and its bin faces lie beyond the end, so their
+  // parameters (1 or more, against an exit of at most 1) never end the walk
+  // nor are the nearest. Its index is its bin, its next face never reached.
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  std::int64_t i[3], step[3], n[3];
+  double d[3], ad[3], da[3], al[3];
+  for (int k = 0; k < 3; ++k) {
+    i[k] = still.bin[k];
+    n[k] = g.nbins[k];
+    step[k] = 1;
+    al[k] = kNever;
+  }
   double ain = 0, aout = 1;
   for (int k = 0; k < 3; ++k) {
+    if (still.on[k]) continue;
     d[k] = en[k] - st[k];
     if (std::fabs(d[k]) < 1e-9) d[k] = d[k] < 0 ? -1e-9 : 1e-9;
     ad[k] = std::fabs(d[k]);
@@ -144,10 +183,8 @@ int jacobs_msh_walk(Geo& g, const ScrStep& s) {
   }
   if (!(ain < aout)) return 0;
 
-  std::int64_t i[3], step[3], n[3];
-  double da[3], al[3];
   for (int k = 0; k < 3; ++k) {
-    n[k] = g.nbins[k];
+    if (still.on[k]) continue;
     step[k] = d[k] > 0 ? 1 : -1;
     da[k] = g.width[k] / ad[k];
     const double p = st[k] + (ain + 1e-9 / ad[k]) * d[k];
@@ -205,6 +242,8 @@ int jacobs_msh_walk(Geo& g, const ScrStep& s) {
     if (gone(ax)) return leave();
   }
 }
+
+}  // namespace
 
 double jacobs_cyl_radial(double x0, double y0, double rbase, const Jac& jac, const double d[3],
                          std::int64_t ir, double a, double b, double c0, double alpha_c,

@@ -15,8 +15,11 @@ void jacobs_init(Geo& g);
 // Cartesian grid (mesh, voxel); 0 when the step misses the grid.
 int kv_jacobs_msh(Geo& g, const ScrStep& s);
 // The same by walking the step from face to face, also for a step that
-// stays in one bin (kv_jacobs_msh takes a short cut there).
+// stays in one bin (kv_jacobs_msh takes a short cut there). Both leave out
+// the axes on which the step stays in one bin; jacobs_msh_walk_faces walks
+// the faces of every axis, with the same result.
 int jacobs_msh_walk(Geo& g, const ScrStep& s);
+int jacobs_msh_walk_faces(Geo& g, const ScrStep& s);
 // Ring-and-slice grid of a cylinder; bin = iz * nr + ir.
 int kv_jacobs_cyl(Geo& g, const ScrStep& s);
 // Next radial crossing after alpha_c of the segment starting at (x0, y0)

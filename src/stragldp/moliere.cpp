@@ -54,6 +54,7 @@ namespace {
 // The rows of moltab side by side, for the sampling.
 struct Rows {
   float angle[40], f0[40], f1[40], f2[40];
+  float sq[40];  // angle squared
 };
 Rows make_rows() {
   Rows r;
@@ -62,6 +63,7 @@ Rows make_rows() {
     r.f0[k] = moltab(2, k);
     r.f1[k] = moltab(3, k);
     r.f2[k] = moltab(4, k);
+    r.sq[k] = r.angle[k] * r.angle[k];
   }
   return r;
 }
@@ -230,7 +232,7 @@ float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 
     float xs[4], ys[4];
     for (int i = 0; i < 4; ++i) {
       xs[i] = rising ? cum(j0 + i) : f[j0 + i];
-      ys[i] = kRows.angle[j0 + i] * kRows.angle[j0 + i];
+      ys[i] = kRows.sq[j0 + i];
     }
     float th2;
     int flag;

@@ -33,9 +33,27 @@ struct WalkState {
 // them over instead of computing them again: with the same random numbers it
 // repeats them up to the sub-step where its own advance cuts in.
 struct SubStep {
-  double e, ep, ds;  // start energy, energy after, path
   WalkState after;
   int pos;  // recorded draws (ranundo) before the sub-step
+};
+
+// Runs of kv_score_steps' arguments, eight doubles a sub-step. The room
+// grows to the longest walk and is kept, so that walks allocate nothing once
+// it is there.
+class StepArgs {
+ public:
+  void clear() { n_ = 0; }
+  // Room for one more sub-step's arguments.
+  double* add() {
+    if (8 * (n_ + 1) > buf_.size()) buf_.resize(std::max<std::size_t>(512, 2 * buf_.size()));
+    return buf_.data() + 8 * n_++;
+  }
+  const double* data() const { return buf_.data(); }
+  double path(std::size_t k) const { return buf_[8 * k + 3]; }
+
+ private:
+  std::vector<double> buf_;
+  std::size_t n_ = 0;  // sub-steps held
 };
 
 struct Trial {
@@ -44,7 +62,10 @@ struct Trial {
   double tcut = 0;
   int end_pos = 0;  // recorded draws when its full sub-steps ended
   std::vector<SubStep> sub;
-  std::vector<double> steps;  // the scoring arguments (eight each) of those the real walk takes over
+  // The scoring arguments of each of them, eight in a row as kv_score_steps
+  // takes them (the path is the fourth), so that the real walk hands over
+  // the sub-steps it takes as they stand.
+  StepArgs steps;
 };
 Trial trial;
 
@@ -237,9 +258,10 @@ void walk(WalkState w, const double tcut, const double s, const int score, const
       store_end(ep, 3, x, y, z, ct, sp, cp);
       return;
     }
-    // Every few sub-steps the record keeps a copy of the generator, so that
-    // turning it back to a sub-step repeats few draws.
-    if (record && !trial.sub.empty() && trial.sub.size() % 8 == 0) ran_mark();
+    // Every 32 sub-steps the record keeps a copy of the generator (2 KB), so
+    // that turning it back to a sub-step repeats the draws of at most 31:
+    // cheaper on the whole than copying more often.
+    if (record && !trial.sub.empty() && trial.sub.size() % 32 == 0) ran_mark();
     const int pos = ranundo.n;
     scat(e, ds, de, ep, dx, dy, cts, sps, cps);
     x += st * cp * ds + dx;
@@ -247,7 +269,18 @@ void walk(WalkState w, const double tcut, const double s, const int score, const
     z += ct * ds;
     subrotdp(ct, sp, cp, cts, sps, cps, ct, sp, cp, st);
     if (score == 1) kv_score_step(a, e - ep, e, ds, z, x, y, z);
-    if (record) trial.sub.push_back({e, ep, ds, {ep, x, y, z, ct, sp, cp, st}, pos});
+    if (record) {
+      trial.sub.push_back({{ep, x, y, z, ct, sp, cp, st}, pos});
+      double* q = trial.steps.add();
+      q[0] = a;
+      q[1] = e - ep;
+      q[2] = e;
+      q[3] = ds;
+      q[4] = z;
+      q[5] = x;
+      q[6] = y;
+      q[7] = z;
+    }
     e = ep;
   }
   if (record) trial.end_pos = ranundo.n;
@@ -295,6 +328,7 @@ void stragl(const double& tcut, const double& s, const int& score) {
   const bool record = score == 0 && ranundo.on;
   if (record) {
     trial.sub.clear();
+    trial.steps.clear();
     trial.clean = true;
   }
   walk(w, tcut, s, score, record);
@@ -314,21 +348,16 @@ void stragl_real(const double& tcut, const double& s, const RanSave& saved) {
     return;
   }
   trial.valid = false;
-  const double a = strpar.A;
   WalkState w;
   w.e = strpar.T;
   // The trial's sub-steps as long as this walk's advance does not cut in,
   // scored together.
   std::size_t j = 0;
-  std::vector<double>& steps = trial.steps;
-  steps.clear();
   for (; j < trial.sub.size(); ++j) {
-    const SubStep& u = trial.sub[j];
-    if (w.z + w.ct * u.ds >= s) break;
-    steps.insert(steps.end(), {a, u.e - u.ep, u.e, u.ds, u.after.z, u.after.x, u.after.y, u.after.z});
-    w = u.after;
+    if (w.z + w.ct * trial.steps.path(j) >= s) break;
+    w = trial.sub[j].after;
   }
-  kv_score_steps(static_cast<int>(steps.size() / 8), steps.data());
+  kv_score_steps(static_cast<int>(j), trial.steps.data());
   // The generator as the walk so far would have left it; the rest is walked.
   ran_undo_to(j < trial.sub.size() ? trial.sub[j].pos : trial.end_pos, saved[kRedBall - 1]);
   walk(w, tcut, s, 1, false);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "microdhi/crosec.h"
 #include "microdhi/medcom.h"
+#include "microdhi/slots.h"
 #include "microdhi/stp_print.h"
 #include "microdhi/stp_water.h"
 #include "microdhi/stptab.h"
@@ -130,6 +132,47 @@ TEST_F(HeavySlot, SlotIsKeptForTheSameIon) {
   ropthi_forget();
   ropthi(0);
   EXPECT_GT(stptab.ranmac(300, 13, 1), 0);
+}
+
+// Flights alternating between ions get the columns and cross sections of
+// an ion met before back, bit for bit what building them gives.
+TEST_F(HeavySlot, IonsMetBeforeGetTheirTablesBack) {
+  struct Ion {
+    float a, z;
+  };
+  const Ion ions[] = {{12, 6}, {11, 6}, {10, 5}, {4, 2}, {7, 3}};
+  const int nmed = medcom.NUMMED;
+  const int xs = lpart(kHeavyIon);
+  auto tables = [&] {
+    std::vector<double> t;
+    for (int m = 1; m <= nmed; ++m)
+      for (int i = 1; i <= kNTr; ++i) {
+        t.push_back(stptab.ranmac(i, 13, m));
+        t.push_back(stptab.optmac(i, 13, m));
+        t.push_back(stptab.dedxrd(i, 13, m));
+      }
+    for (int m = 1; m <= nmed; ++m)
+      for (int j = 1; j <= kNEnet; ++j) t.push_back(sigtab.sigmac(j, xs, m));
+    return t;
+  };
+  std::vector<std::vector<double>> built;
+  for (const Ion& ion : ions) {
+    set_ion(ion.a, ion.z);
+    ropthi20(0);
+    built.push_back(tables());
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    // The second pass after forgetting: everything is built again.
+    if (pass == 1) ropthi_forget();
+    for (const int k : {3, 0, 4, 1, 1, 2, 0}) {
+      set_ion(ions[k].a, ions[k].z);
+      ropthi20(0);
+      const std::vector<double> now = tables();
+      ASSERT_EQ(now.size(), built[k].size());
+      EXPECT_EQ(0, std::memcmp(now.data(), built[k].data(), now.size() * sizeof(double)))
+          << "pass " << pass << " ion " << k;
+    }
+  }
 }
 
 TEST_F(HeavySlot, Printouts) {

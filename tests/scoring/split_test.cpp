@@ -50,9 +50,10 @@ void expect_same(const std::map<std::uint64_t, double>& a, const std::map<std::u
 
 const char* kOut = "Output\n filename a.bdo\n quantity dose\n";
 
-// A step inside one bin takes a short cut: it must give what the walk from
-// face to face gives, bit for bit, also next to the faces and for steps
-// along an axis or of no length.
+// A step inside one bin takes a short cut, and the walk leaves out the axes
+// on which the step stays in one bin: both must give what the walk over the
+// faces of every axis gives, bit for bit, also next to the faces and for
+// steps along an axis or of no length.
 TEST_F(Split, StepInOneBinGivesWhatTheWalkGives) {
   auto s = scoretest::ready(std::string("Geometry mesh\n x -1 1 1\n y -2 2 40\n z 0 3 30\n") + kOut);
   Geo& g = geo(s);
@@ -69,12 +70,14 @@ TEST_F(Split, StepInOneBinGivesWhatTheWalkGives) {
     const double dl = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     const ScrStep st = step(p[0], p[1], p[2], p[0] + len * dir[0] / dl, p[1] + len * dir[1] / dl,
                             p[2] + len * dir[2] / dl);
-    const int walked = jacobs_msh_walk(g, st);
+    const int walked = jacobs_msh_walk_faces(g, st);
     const std::vector<std::uint64_t> bins(g.jac->bins.begin(), g.jac->bins.begin() + g.jac->nhit);
     const std::vector<double> frac(g.jac->frac.begin(), g.jac->frac.begin() + g.jac->nhit);
-    ASSERT_EQ(kv_jacobs_msh(g, st), walked) << n;
-    ASSERT_EQ(std::vector<std::uint64_t>(g.jac->bins.begin(), g.jac->bins.begin() + g.jac->nhit), bins) << n;
-    ASSERT_EQ(std::vector<double>(g.jac->frac.begin(), g.jac->frac.begin() + g.jac->nhit), frac) << n;
+    for (int (*f)(Geo&, const ScrStep&) : {kv_jacobs_msh, jacobs_msh_walk}) {
+      ASSERT_EQ(f(g, st), walked) << n;
+      ASSERT_EQ(std::vector<std::uint64_t>(g.jac->bins.begin(), g.jac->bins.begin() + g.jac->nhit), bins) << n;
+      ASSERT_EQ(std::vector<double>(g.jac->frac.begin(), g.jac->frac.begin() + g.jac->nhit), frac) << n;
+    }
     if (walked && bins.size() == 1 && frac[0] == 1.0) ++shortcut;
   }
   EXPECT_GT(shortcut, 10000);
