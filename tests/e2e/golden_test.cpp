@@ -109,7 +109,7 @@ TEST(Golden, WaterRunsGiveThePinnedEstimators) {
   const Beam beams[] = {
       {"default cards", "beam.dat", "300", {"dose.bdo", "6ad14c0c290da9b7", "1084.9188633116639"}, {"lat.bdo", "86c1194cde40bca1", "43122.672196723994"}},
       {"STRAGG 1, MSCAT 1", "beam-gauss.dat", "300", {"dose.bdo", "dd19e6d5d6f091ce", "1079.9581252352425"}, {"lat.bdo", "9ab0f0f8fdf61c6b", "42915.226020494345"}},
-      {"carbon", "beam-carbon.dat", "40", {"dose.bdo", "f9dbc33b45656c4d", "3016.0347214637486"}, {"lat.bdo", "7ebce6b877e7e6cd", "116712.81300079198"}},
+      {"carbon", "beam-carbon.dat", "40", {"dose.bdo", "fd48f4df96ddbfd9", "3087.6249398952541"}, {"lat.bdo", "607c41ba8b41a68f", "120043.5755724467"}},
   };
   for (const auto& b : beams) {
     const std::string dir = e2e::workdir("golden-water");

@@ -80,8 +80,9 @@ void inside(const int k, CRec rin, CRec rnu, CRec r2n, CIrec iin, CIrec inu, CIr
   recul(k, holrec.ph(1, k), holrec.ph(2, k), holrec.ph(3, k), holrec.xh(1, k), holrec.xh(2, k),
         holrec.xh(3, k));
   resnuc.U(k) += depth - holrec.th(k);
+  double v2 = 0.0;
   if (absorbed) {
-    const double v2 = poten(r2n, i2n, k);
+    v2 = poten(r2n, i2n, k);
     resnuc.U(k) = v2 + resnuc.U(k) - eps - r2n(8);
     resnuc.n(k) += 1.0;
     resnuc.h(k) += 1.0;
@@ -102,6 +103,12 @@ void inside(const int k, CRec rin, CRec rnu, CRec r2n, CIrec iin, CIrec inu, CIr
   for (int w = 0; w < 3; ++w)
     at[w] = nucmot.xnuc(w + 1, k) + mid[w] - gam / (gam + 1.0) * vm * v[w];
 
+  // Every product is charged the potential of its kind when it leaves or is
+  // captured, the incident particle and the struck nucleon bring theirs; what
+  // the products are charged beyond that (a meson made or absorbed, a slow
+  // resonance that cannot climb out) stays with the residue.
+  double kept = -vinc - holrec.vh(k) - v2;
+  bool annihilation = false;
   int left = np;  // products still to leave
   int baryons_in = 0;
   int kk = 1;
@@ -112,23 +119,33 @@ void inside(const int k, CRec rin, CRec rnu, CRec r2n, CIrec iin, CIrec inu, CIr
     double pk[3], ct, st, cf, sf, t;
     cinema(p, vp, pk, ct, st, cf, sf, t, mass);
     const int b = g.ime(4, s), qs = g.ime(1, s);
+    const double e = t - b * holrec.vh(k) - (1 - b) * nucagt.VPI;
     Fate fate = Fate::leaves;
     if (capturable(s, k)) {
       fate = Fate::tested;
     } else if (b == -1 && g.ime(5, s) == 0 && g.ime(3, s) == 0 && annihilating) {
-      if (t - vinc <= 0.0)
+      if (t - vinc <= 0.0) {
         fate = Fate::annihilates;
-      else
+        annihilation = true;
+      } else {
+        kept += vinc;
         t -= vinc;
+      }
+    } else if (b >= 0 && g.ime(2, s) == 0) {
+      // A resonance or a strange hadron climbs out of the potential like a
+      // stable one; one too slow for it leaves at rest.
+      const double out = std::max(e, 0.0);
+      kept += t - out;
+      t = out;
     }
     bool stays = fate == Fate::annihilates;
     if (fate == Fate::tested) {
-      const double e = t - b * holrec.vh(k) - (1 - b) * nucagt.VPI;
       const double w = qs >= 0 ? qs * vc * (z0 > 0.0 ? resnuc.Z(k) / z0 : 0.0) + b * eps : 0.0;
       stays = e < 0.0 || e - w <= 0.0;
       // A full nucleon list takes no more: the baryon leaves instead.
       if (stays && b == 1 && nucleons(k) >= kNucleons) stays = false;
-      // A product that leaves climbs out of the potential.
+      // A product that leaves, or is captured, climbs out of the potential.
+      kept += stays ? t - e : t - std::max(e, 0.0);
       if (!stays) t = std::max(e, 0.0);
     }
     if (stays) {
@@ -137,7 +154,7 @@ void inside(const int k, CRec rin, CRec rnu, CRec r2n, CIrec iin, CIrec inu, CIr
         resnuc.A(k) -= 1.0;
         resnuc.Z(k) += qs;
       } else {
-        resnuc.U(k) += t - b * depth + (1 - b) * 0.14f;
+        resnuc.U(k) += e + b * eps + (1 - b) * 0.14f;
         resnuc.A(k) += b;
         resnuc.Z(k) += qs;
       }
@@ -176,6 +193,7 @@ void inside(const int k, CRec rin, CRec rnu, CRec r2n, CIrec iin, CIrec inu, CIr
     ++kk;
   }
 
+  if (!annihilation) resnuc.U(k) += kept;
   iacc = 1;
   const int last = m;
   g.copy(q, m + left);

@@ -20,10 +20,12 @@ namespace kv {
 //
 // Blocked (iacc 0) when np >= 2 and a leading nucleon would not rise above
 // the Fermi level. Accepted (iacc 1): the products that leave are stored in
-// the common frame with their energy outside the potential, the last of
-// them in entry q (which, when every product stays, takes the last entry),
+// the common frame with their energy outside the potential (resonances and
+// strange hadrons too), the last of them in entry q (which, when every product stays, takes the last entry),
 // and m changes by their number minus 1; the residue takes the holes,
-// captures and annihilations.
+// captures and annihilations, and the potential energy the products were
+// charged beyond what the incident particle and the struck nucleon brought
+// (a meson made or absorbed).
 void pauli2(CRec rin, CRec rnu, CRec r2n, CIrec iin, CIrec inu, CIrec i2n, const int& q,
             const int& j, const int& s2, const double* vp, const int& np, int& m, const double& tc,
             int& iacc, const double& vc);

@@ -250,14 +250,16 @@ void entry_meets_nucleon(const int k, Rec rec1, Rec rec2, Irec irec1, Irec irec2
     holrec.xh(w, k) = rec2(w);
     holrec.ph(w, k) = -rec2(3 + w);
   }
+  // A resonance or a strange hadron gains the potential of its baryon number
+  // as a stable one does, since it climbs out of it when it is made.
   vinc = 0.0;
-  if (irec1(3) == 0 && irec1(5) == 0) {
-    switch (irec1(4)) {
-      case 1: vinc = holrec.vh(k); break;
-      case 0: vinc = nucagt.VPI; break;
-      case -1: vinc = potbar(k, rec2(1), rec2(2), rec2(3)); break;
-      default: break;
-    }
+  switch (irec1(4)) {
+    case 1: vinc = holrec.vh(k); break;
+    case 0: vinc = nucagt.VPI; break;
+    case -1:
+      if (irec1(3) == 0 && irec1(5) == 0) vinc = potbar(k, rec2(1), rec2(2), rec2(3));
+      break;
+    default: break;
   }
   const double t = rec1(8), m = rec1(9), tn = t + vinc;
   const double f = std::sqrt(tn * (tn + 2.0 * m) / (t * (t + 2.0 * m)));

@@ -219,11 +219,15 @@ Spread balance_of(const Case& c, int events) {
   return s;
 }
 
-// Below the pion threshold nucleons and their holes carry all the energy.
-TEST_F(CascadeEvents, TheCascadeKeepsTheEnergyOfAProtonBelowThePionThreshold) {
+// Every product that leaves a nucleus, or is captured, is charged the
+// potential of its kind, resonances and pions made or absorbed included: the
+// hadron-nucleus events keep their energy.
+TEST_F(CascadeEvents, TheCascadeKeepsTheEnergyOfHadronNucleusEvents) {
   const Case cases[] = {
       {"p + O-16, 150 MeV", kProton, 150, 8, 0, 0, 16, 8, 2},
       {"p + C-12, 200 MeV", kProton, 200, 6, 0, 0, 12, 6, 2},
+      {"p + Pb, 1 GeV", kProton, 1000, 82, 0, 0, 0, 0, 2},
+      {"pi- + O-16 at rest", kPiMinus, 1, 8, 0, 0, 16, 8, 2},
   };
   for (const Case& c : cases) {
     const Spread s = balance_of(c, kEvents);
@@ -233,21 +237,12 @@ TEST_F(CascadeEvents, TheCascadeKeepsTheEnergyOfAProtonBelowThePionThreshold) {
   }
 }
 
-// A resonance made inside a nucleus has no potential to climb out of (a
-// Delta formed there keeps the potential energy its nucleon gained), an
-// absorbed pion the meson potential it gained on entering; nucleon-nucleon
-// collisions between two nuclei keep their own accounting. These balances
-// are printed, not bounded.
-TEST_F(CascadeEvents, EnergyBalanceWithResonancesAndOfNucleusOnNucleus) {
-  const Case cases[] = {
-      {"p + Pb, 1 GeV", kProton, 1000, 82, 0, 0, 0, 0, 2},
-      {"C-12 + C-12, 290 MeV/u", kHeavyIon, 290, 6, 12, 6, 12, 6, 2},
-      {"pi- + O-16 at rest", kPiMinus, 1, 8, 0, 0, 16, 8, 2},
-  };
-  for (const Case& c : cases) {
-    const Spread s = balance_of(c, kEvents / 4);
-    std::printf("%-24s mean %.2f MeV, %.2f %% within 25 MeV\n", c.name, s.mean, 100 * s.within25);
-  }
+// Nucleon-nucleon collisions between two nuclei keep their own accounting:
+// this balance is printed, not bounded.
+TEST_F(CascadeEvents, EnergyBalanceOfNucleusOnNucleus) {
+  const Case c = {"C-12 + C-12, 290 MeV/u", kHeavyIon, 290, 6, 12, 6, 12, 6, 2};
+  const Spread s = balance_of(c, kEvents / 4);
+  std::printf("%-24s mean %.2f MeV, %.2f %% within 25 MeV\n", c.name, s.mean, 100 * s.within25);
 }
 
 }  // namespace

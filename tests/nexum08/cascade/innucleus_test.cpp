@@ -106,7 +106,9 @@ class Inside : public testing::Test {
 TEST_F(Inside, EachProductIsCapturedOrLeavesWithItsEnergyOutsideThePotential) {
   // A single product (no Pauli test) of kinetic energy t in the target. The
   // barrier of a positive product is q vcoul Z/Z0 (0.0017 GeV after a proton
-  // leaves), plus EPS for a baryon; of a negative one 0.
+  // leaves), plus EPS for a baryon; of a negative one 0. What the product is
+  // charged for its potential beyond the incident's vinc and the struck
+  // nucleon's depth stays in the residue.
   const double vh = 0.045, vpi = 0.025f;
   const double barrier = vcoul(2) * 5 / 6;
   enum Fate { captured, leaves, annihilated };
@@ -126,7 +128,9 @@ TEST_F(Inside, EachProductIsCapturedOrLeavesWithItsEnergyOutsideThePotential) {
       {"pi- at the same energy", -1, 0, -120, 0, 0.14f, vpi + barrier / 2, leaves, barrier / 2},
       {"pi- at the potential", -1, 0, -120, 0, 0.14f, vpi, captured, 0},
       {"pi0", 0, 0, 110, 0, 0.14f, vpi - 0.001, captured, 0},
-      {"slow Delta", 1, 1, 1121, 800, 1.232f, 0.001, leaves, 0.001},
+      {"Delta", 1, 1, 1121, 800, 1.232f, vh + 0.003, leaves, 0.003},
+      {"slow Delta, at rest outside", 1, 1, 1121, 800, 1.232f, 0.001, leaves, 0},
+      {"rho0", 0, 0, 111, 800, 0.77f, vpi + 0.003, leaves, 0.003},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,7 +154,7 @@ TEST_F(Inside, EachProductIsCapturedOrLeavesWithItsEnergyOutsideThePotential) {
       EXPECT_EQ(memagt.idpme(kQ), c.id);
       EXPECT_NEAR(memagt.pme(8, kQ), c.t_out, 1e-12);
       EXPECT_EQ(resnuc.A(2), 11);
-      EXPECT_NEAR(resnuc.U(2), vh - kEps - 0.02, 1e-12);
+      EXPECT_NEAR(resnuc.U(2), vh - kEps - 0.02 + (c.t - c.t_out) - vinc - vh, 1e-12);
       continue;
     }
     // Every product stays: the last entry takes the incident's slot.
@@ -159,7 +163,9 @@ TEST_F(Inside, EachProductIsCapturedOrLeavesWithItsEnergyOutsideThePotential) {
     EXPECT_TRUE(cascade_test::same_entry(*snap.mem, kM, kQ));
     EXPECT_EQ(resnuc.A(2), 11 + c.b);
     EXPECT_EQ(resnuc.Z(2), 5 + c.q);
-    const double gain = c.b == 1 ? c.t - (vh - kEps) : c.t + 0.14f;
+    // A captured product brings all it has inside the potential, the
+    // binding energy of a nucleon, the mass of a meson.
+    const double gain = c.t + (c.b == 1 ? kEps : 0.14f) - vinc - vh;
     EXPECT_NEAR(resnuc.U(2), vh - kEps - 0.02 + gain, 1e-12);
     EXPECT_EQ(resnuc.P(1, 2), holrec.ph(1, 2) + p[0]);
     if (c.b == 1) {
@@ -224,9 +230,10 @@ TEST_F(Inside, APositivePionIsNeverCapturedInAResidueWithoutNeutronsToSpare) {
     run(2, 1, m, iacc);
     ASSERT_EQ(iacc, 1);
     EXPECT_EQ(m, c.captured ? kM - 1 : kM);
-    // Not tested, the pion keeps the energy it has inside.
+    // Not tested, the pion still climbs out of the meson potential; too slow
+    // for it, it leaves at rest and the residue keeps the rest.
     if (!c.captured) {
-      EXPECT_NEAR(memagt.pme(8, kQ), 0.001, 1e-12);
+      EXPECT_EQ(memagt.pme(8, kQ), 0);
     }
   }
 }
@@ -384,7 +391,10 @@ TEST_F(Inside, PionAbsorptionTakesTwoNucleonsOut) {
     EXPECT_EQ(resnuc.A(2), 10);
     EXPECT_EQ(resnuc.n(2), 2);
     EXPECT_EQ(resnuc.h(2), 2);
-    EXPECT_NEAR(resnuc.U(2), v2 + (res.U(2) + 0.045 - kEps - 0.02) - kEps - r2n(8), 1e-12);
+    // Each proton climbs out of the struck nucleon's depth; the residue keeps
+    // the pion's potential vinc and the difference of the second nucleon's.
+    const double holes = v2 + (res.U(2) + 0.045 - kEps - 0.02) - kEps - r2n(8);
+    EXPECT_NEAR(resnuc.U(2), holes + 2 * 0.045 - vinc - 0.045 - v2, 1e-12);
     // Both holes recoil against the nucleons' momenta.
     for (int w = 1; w <= 3; ++w) EXPECT_DOUBLE_EQ(resnuc.P(w, 2), holrec.ph(w, 2) - r2n(3 + w));
     std::vector<std::array<double, 3>> now;

@@ -107,6 +107,21 @@ void nucleon_pair(Scene& sc, double z0) {
 
 std::vector<float> many(float u, int n = 40) { return std::vector<float>(n, u); }
 
+// The search of one entry (momentum pz along z, pairing with the target
+// only) heading for the target's single nucleon at the origin; every
+// collision accepted.
+Found into_target_nucleon(Scene& sc, double pz, double mass, int q, int b, int id, int life = 0,
+                          int strange = 0) {
+  sc.a2 = 1;
+  nucmot.xnuc(2, 2) = 0;
+  put(1, {0.2, 0, -1.2}, {0, 0, pz}, mass, q, b, id, life, strange);
+  memagt.myp(1) = 0;
+  memagt.myt(1) = 1;
+  sc.nmem = 1;
+  Draws d(many(0.999f));
+  return sc.search();
+}
+
 class Pointn : public testing::Test {
  protected:
   void SetUp() override { cascade_test::generator_start(); }
@@ -289,17 +304,38 @@ TEST_F(Pointn, APionGetsAnAbsorptionCrossSectionOnlyInAResidueWithProtons) {
   for (double z : {6.0, 1.0}) {
     Scene sc = empty_scene();
     resnuc.Z(2) = z;
-    sc.a2 = 1;
-    nucmot.xnuc(2, 2) = 0;
-    put(1, {0.2, 0, -1.2}, {0, 0, 0.3}, 0.14f, 1, 0, 120);
-    memagt.myp(1) = 0;
-    memagt.myt(1) = 1;
-    sc.nmem = 1;
-    Draws d(many(0.999f));
-    const Found f = sc.search();
+    const Found f = into_target_nucleon(sc, 0.3, 0.14f, 1, 0, 120);
     EXPECT_EQ(f.kind, 3);
     if (z > 1.1) EXPECT_GT(f.sigabs, 0.0);
     else EXPECT_EQ(f.sigabs, 0.0);
+  }
+}
+
+// Entering the struck nucleus a hadron gains the potential of its baryon
+// number, a resonance or a strange one too (it climbs out of it when made):
+// the nucleon's depth for a baryon, the meson potential for a meson.
+TEST_F(Pointn, AnEntryMeetingANucleonGainsThePotentialOfItsKind) {
+  struct Case {
+    const char* what;
+    double mass;
+    int q, b, id, life, strange;
+  } cases[] = {
+      {"proton", 0.94f, 1, 1, 1120, 0, 0},
+      {"Delta++", 1.232f, 2, 1, 1111, 1000000, 0},
+      {"Lambda", 1.116f, 0, 1, 2130, 0, -1},
+      {"pi+", 0.14f, 1, 0, 120, 0, 0},
+      {"K+", 0.494f, 1, 0, 130, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene sc = empty_scene();
+    const Found f = into_target_nucleon(sc, 0.5, c.mass, c.q, c.b, c.id, c.life, c.strange);
+    ASSERT_EQ(f.kind, 3);
+    const double gain = c.b == 1 ? holrec.vh(2) : nucagt.VPI;
+    EXPECT_GT(gain, 0.0);
+    EXPECT_NEAR(f.r1(8), memagt.pme(8, 1) + gain, 1e-12);
+    const double p = std::sqrt(f.r1(4) * f.r1(4) + f.r1(5) * f.r1(5) + f.r1(6) * f.r1(6));
+    EXPECT_NEAR(p * p, f.r1(8) * (f.r1(8) + 2 * c.mass), 1e-12);
   }
 }
 
