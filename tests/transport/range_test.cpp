@@ -191,6 +191,30 @@ TEST_F(Flight, ProtonsLeavingThroughTheFarFaceStandOnIt) {
   EXPECT_LT(left, 360);
 }
 
+// Protons that enter a slab at a grazing angle: scattering turns some of
+// them back out through the face they stand on. Those leave there; none flies
+// on through the vacuum as if it were still in the slab.
+TEST_F(Flight, GrazingProtonsTurnedBackLeaveThroughTheEntryFace) {
+  load_slabs({{0, 30, 1}});
+  beamopts.STRAGG = 1;
+  beamopts.MSCAT = 1;
+  int back = 0;
+  for (int k = 0; k < 200; ++k) {
+    const End e = fly(2, 150, 1, 0.0, 0.0, 0.005f);
+    SCOPED_TRACE(k);
+    ASSERT_EQ(e.restart, 0);
+    if (e.zone == 1) {
+      ASSERT_GE(e.z, 0.0);
+      ASSERT_LE(e.z, 30.0);
+    } else {
+      ASSERT_EQ(e.kstate, 3);
+      ASSERT_EQ(e.zone, 2);
+      if (e.z < 1e-3) ++back;
+    }
+  }
+  EXPECT_GT(back, 10);
+}
+
 // Neutrons cross a slab without collision with probability exp(-Sigma x);
 // with NUCRE 0 none collides. A collision point lies inside the slab.
 TEST_F(Flight, NeutronsSurviveASlabExponentially) {
