@@ -49,7 +49,9 @@ double fquint(const double& x, const double* rx, const double* ry, const int& n)
   int i;
   if (x <= rx[0]) {
     i = 1;
-  } else if (x >= rx[n - 2]) {
+  } else if (x >= rx[n - 2] || x != x) {
+    // Not a number brackets like the top of the table, whose last three
+    // points the quadratic then takes.
     i = n - 2;
   } else {
     int ihi;

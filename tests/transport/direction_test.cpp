@@ -109,6 +109,8 @@ TEST(Fquint, InterpolatesAndExtrapolates) {
   const double want = 0 * (x - 4) * (x - 8) / ((2 - 4) * (2 - 8)) + 5 * (x - 2) * (x - 8) / ((4 - 2) * (4 - 8)) +
                       -2 * (x - 2) * (x - 4) / ((8 - 2) * (8 - 4));
   EXPECT_DOUBLE_EQ(fquint(x, rx, lin, n), want);
+  // Not a number stays inside the table.
+  EXPECT_TRUE(std::isnan(fquint(std::nan(""), rx, lin, n)));
   const int two = 2;
   EXPECT_EXIT_STATUS(fquint(x, rx, lin, two), 70);
 }
