@@ -1,5 +1,7 @@
 #include "common/interp.h"
 
+#include <cmath>
+
 #include "common/array.h"
 #include "common/bisect.h"
 #include "common/messages.h"
@@ -47,7 +49,9 @@ double fquint(const double& x, const double* rx, const double* ry, const int& n)
   int i;
   if (x <= rx[0]) {
     i = 1;
-  } else if (x >= rx[n - 2]) {
+  } else if (x >= rx[n - 2] || x != x) {
+    // Not a number brackets like the top of the table, whose last three
+    // points the quadratic then takes.
     i = n - 2;
   } else {
     int ihi;
@@ -58,6 +62,23 @@ double fquint(const double& x, const double* rx, const double* ry, const int& n)
   return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
          y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
          y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
+}
+
+double fquint_inverse(const double& y, const double* rx, const double* ry, const int& n) {
+  if (!(n >= 3 && y > ry[n - 1])) return fquint(y, ry, rx, n);
+  // The quadratic through the last three points, about its last point:
+  // ry[n-1] + g s + b s^2 with s = x - rx[n-1], g its slope there.
+  const double x1 = rx[n - 3], x2 = rx[n - 2], x3 = rx[n - 1];
+  const double c0 = (ry[n - 2] - ry[n - 3]) / (x2 - x1), c1 = (ry[n - 1] - ry[n - 2]) / (x3 - x2);
+  const double b = (c1 - c0) / (x3 - x1);
+  const double g = c1 + b * (x3 - x2);
+  const double w = y - ry[n - 1];
+  // The root on the rising side; past the top of a quadratic that turns
+  // down, the top itself; a table that does not rise at its end, its end.
+  if (!(g > 0.0)) return x3;
+  const double disc = g * g + 4.0 * b * w;
+  if (disc < 0.0) return x3 - g / (2.0 * b);
+  return x3 + 2.0 * w / (g + std::sqrt(disc));
 }
 
 float cspline(float x, float x0, float x1, float x2, float x3, float y0, float y1, float y2, float y3) {

@@ -13,6 +13,12 @@ double kv_interpolate_d(double x, const double* xs, const double* ys, int n, int
 // x, evaluated at x; extrapolates outside the table.
 double fquint(const double& x, const double* rx, const double* ry, const int& n);
 
+// The x at which fquint(x, rx, ry, n) reaches y, for ry ascending: inside the
+// table the quadratic of rx over ry around y; above the table's last value
+// the root of the quadratic that fquint extrapolates with there, so that the
+// two agree beyond the table, where the swapped quadratic drifts far off.
+double fquint_inverse(const double& y, const double* rx, const double* ry, const int& n);
+
 // Four-point cubic blend between (x1, y1) and (x2, y2).
 float cspline(float x, float x0, float x1, float x2, float x3, float y0, float y1, float y2, float y3);
 

@@ -16,6 +16,10 @@ namespace {
 bool busy_gcurzl, busy_gnextz, busy_gzone, busy_gzmed, busy_gtbodn, busy_gsurfn, busy_gtbody, busy_gtoutb,
     busy_gtsurf;
 
+// The last body whose distance query found the particle leaving it where it
+// stands (outside one of its surfaces, or on one and moving out); 0: none.
+int body_left = 0;
+
 // Sets XN..CZN for the body whose record starts at p; returns the position of
 // its first surface kind.
 int local_frame(int p, int type) {
@@ -286,6 +290,9 @@ void gtbody(const int& b) {
     gtsurf(kind, q + 1, 10, flag, t);
     if (flag == -1) {
       JFLSUF(1, b) = -1;
+      // The point as the surface query left it: outside when the particle
+      // is out of the body or on its surface moving out.
+      if (gssign(kind, q + 1, g.XN, g.YN, g.ZN) < -gtol) body_left = b;
       return;
     }
     if (flag == 0) s = -1;
@@ -356,6 +363,7 @@ void gcurzl(const int& nzone, double& dist) {
   const int n = zonedb(k);
   g.nmedc = gzmed(nzone);
   const int form = zonedb(k + 2);
+  body_left = 0;
   if (form == 1) {
     for (int j = 1; j <= n; ++j) gtbody(zonedb(k + 2 + j));
   } else if (form == -1) {
@@ -394,6 +402,14 @@ void gcurzl(const int& nzone, double& dist) {
       g.nsci = JFLSUF(2, b);
       g.nsco = JFLSUF(3, b);
     }
+  }
+  // Leaving a body that the zone takes positively, the particle is on the
+  // zone's boundary now: it must not fly on as if nothing bounded it.
+  if (body_left > 0) {
+    dist = 0;
+    g.nbpc = body_left;
+    g.nsci = JFLSUF(2, body_left);
+    g.nsco = JFLSUF(3, body_left);
   }
   if (dist < gdmin) dist = gdmin;
   if (!(dist < ginf)) dist = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/fio.h"
+#include "common/interp.h"
 #include "common/messages.h"
 #include "control/beam.h"
 #include "control/history.h"
@@ -215,7 +216,12 @@ void walk(WalkState w, const double tcut, const double s, const int score, const
   // Residual range at an energy, and energy at a residual range.
   Quint range_of(strpar.er.data(), strpar.ranstr.data(), strpar.N,
                  strpar.N == kNTr ? energy_grid_den(strpar.er.data()) : nullptr);
-  Quint energy_of(strpar.ranstr.data(), strpar.er.data(), strpar.N);
+  Quint energy_in_table(strpar.ranstr.data(), strpar.er.data(), strpar.N);
+  // Beyond the table's top the energy follows the range's own extrapolation.
+  const double top = strpar.ranstr.data()[strpar.N - 1];
+  auto energy_of = [&](double r) {
+    return r > top ? fquint_inverse(r, strpar.er.data(), strpar.ranstr.data(), strpar.N) : energy_in_table(r);
+  };
   double e = w.e;
   double ct = w.ct, sp = w.sp, cp = w.cp, st = w.st;
   double x = w.x, y = w.y, z = w.z;
@@ -235,6 +241,17 @@ void walk(WalkState w, const double tcut, const double s, const int score, const
                  {NUMTRE, ri1, e1}));
       ri1 = 0.0;
       trial.clean = false;
+    }
+    // A range that does not rise with the energy (far above the tables,
+    // where their extrapolation turns over, or two negative ranges set to 0)
+    // would make sub-steps that go nowhere, or backwards, for ever: the
+    // residual range is gone straight instead.
+    if (!(ri > ri1)) [[unlikely]] {
+      kv_log(fmt("(' STRAGL Diagnostic: Range does not rise with the energy, NUMTRE=',I10,' RI=',F11.4,"
+                 "'   TI=',F11.3)",
+                 {NUMTRE, ri, e}));
+      trial.clean = false;
+      break;
     }
     const double ds = ri - ri1;
     const double de = e - e1;

@@ -194,9 +194,12 @@ void charged_step(Flight& f, double dist) {
 // A column of a table at energy e, and the energy at which the column
 // reaches the value v, both at the density factor d: three-point
 // interpolation around the bracketing pair (the last three points at the
-// top of the grid).
+// top of the grid). Above the top both follow the same extrapolation, so
+// that a step's energies and paths agree there as well.
 double column_at(const double* col, double e, double d) { return fquint(e, stp_tables().tr.data(), col, kNTr) / d; }
-double energy_at(const double* col, double v, double d) { return fquint(v * d, col, stp_tables().tr.data(), kNTr); }
+double energy_at(const double* col, double v, double d) {
+  return fquint_inverse(v * d, stp_tables().tr.data(), col, kNTr);
+}
 
 }  // namespace
 
@@ -228,7 +231,9 @@ void passz(float& optrem, const int& jpart, const double& t, const float& tcut, 
   if (depth > optrem) {
     kstate = kStateCollision;
     tout = energy_at(opt, ot - optrem, d);
-    r = rt - column_at(ran, tout, d);
+    // The collision lies within the step, whatever the interpolations make
+    // of a collision at its very end.
+    r = std::min(rt - column_at(ran, tout, d), r);
   } else if (sprim > r) {
     kstate = kStateStopped;
   } else {

@@ -75,13 +75,10 @@ TEST(BadInput, RunsEndWithTheirStatusAndMessage) {
   }
 }
 
-// A 10 GeV proton should run to its end too. Switched off: since nuclear
-// collisions give secondaries, the run stops after 100 particles lost in
-// undefined zones. Above the stopping-power tables a collision can be placed
-// beyond the end of the zone's chord (here 3 m past a 30 cm phantom), and a
-// particle that starts on a boundary gets an unbounded chord; the products
-// of such collisions start outside the geometry.
-TEST(BadInput, DISABLED_ATenGeVProtonRunsToItsEnd) {
+// A 10 GeV proton, five times the top of the stopping-power tables, runs to
+// its end too: its collisions lie inside the phantom, and none of their
+// products is lost outside the geometry.
+TEST(BadInput, ATenGeVProtonRunsToItsEnd) {
   const std::string dir = e2e::workdir("water");
   kvtest::write_file(dir + "beam.dat", kBeam + "TMAX0 10000 0\nNSTAT 3\n");
   const auto r = e2e::run({"-n", "3", dir});

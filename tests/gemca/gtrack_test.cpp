@@ -91,6 +91,40 @@ TEST(Tracking, DistanceFloorAndUnboundedZone) {
   EXPECT_EQ(start(50, 0, 0, 0, 0, 1), 3);
 }
 
+// A particle on the boundary of its zone (or just past it) that turns out
+// of it: the boundary is right here, not out of reach. Moving along the
+// face, the far faces still bound it.
+TEST(Tracking, TurningOutOfTheZoneOnItsBoundary) {
+  load_ok(title() + body("RPP", {-10, 10, -10, 10, 0, 30}) + body("SPH", {0, 0, 100, 5}) +
+          body("RPP", {-20, 20, -20, 20, -10, 200}) + end_bodies() + zone("PH ", {{"  ", 1}}) +
+          zone("BAL", {{"  ", 2}}) + zone("AIR", {{"  ", 3}, {"  ", -1}, {"  ", -2}}) + end_zones() +
+          media({1, 1, 2}));
+  const double s = std::sqrt(0.5);
+  struct Case {
+    const char* what;
+    double x, y, z, cx, cy, cz;  // where the zone is found
+    int zone;
+    double dz, ux, uy, uz;  // then moved along z and turned
+    double dist;
+  } cases[] = {
+      {"on the entry face, turned back", 0, 0, 0, 0, 0, 1, 1, 0, 0, s, -s, gdmin},
+      {"past the entry face", 0, 0, 0, 0, 0, 1, 1, -1e-3, 0, 0, 1, gdmin},
+      {"on the far face", 0, 0, 30, 0, 0, -1, 1, 0, 0, 0.6, 0.8, gdmin},
+      {"on the sphere, turned out", 0, 0, 95, 0, 0, 1, 2, 0, 0, 0, -1, gdmin},
+      {"along the entry face", 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 10},
+      {"on the entry face, turned in", 0, 0, 0, 0, 0, 1, 1, 0, 0.6, 0, 0.8, 50.0 / 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(start(c.x, c.y, c.z, c.cx, c.cy, c.cz), c.zone);
+    gtrack.Z += c.dz;
+    gtrack.CX = c.ux;
+    gtrack.CY = c.uy;
+    gtrack.CZ = c.uz;
+    EXPECT_NEAR(distance(c.zone), c.dist, 1e-9);
+  }
+}
+
 // A body that bounds the current OR group and also appears in another group
 // still limits the step: the particle cannot leave its zone unnoticed.
 TEST(Tracking, BodyInTwoOrGroupsStillBoundsTheCurrentGroup) {

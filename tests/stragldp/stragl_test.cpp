@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "control/log.h"
 #include "stragldp/scat.h"
 #include "walk_fixture.h"
 
@@ -57,6 +58,7 @@ TEST_F(Water, ContinuousSlowingDownFollowsTheRangeTable) {
       {2, 150, 0.025, 0.9999},
       {2, 20, 1.0, 0.9995},  // ends within the residual range of the last sub-step
       {24, 100, 0.025, 0.3},
+      {2, 10000, 0.025, 0.005},  // far above the tables' top
   };
   for (const Case& c : cases) {
     APROJ = c.jpart == 24 ? 4 : 1;
@@ -85,6 +87,27 @@ TEST_F(Water, ContinuousSlowingDownFollowsTheRangeTable) {
     EXPECT_DOUBLE_EQ(score_recorder.steps(5, sc.n), s);
   }
   APROJ = 1;
+}
+
+// Above the tables the quadratic that extrapolates the range can turn over
+// (far above them in some media; here a bent last point makes it turn at
+// 2025 MeV). A walk that starts where the range falls with the energy goes
+// its residual range straight, and says so.
+TEST_F(Water, WalkWhereTheExtrapolatedRangeFallsEnds) {
+  const double t = 2100;
+  const std::string dir = kvtest::temp_dir("fall");
+  kv_log_open(dir.c_str(), 0, -1);
+  prepstr(2, t, 1);
+  auto& r = strpar.ranstr;
+  r(kNTr) = r(kNTr - 1) + 0.5 * (r(kNTr - 1) - r(kNTr - 2));
+  stragl(0.025, 10.0, 1);
+  kv_log_close();
+  EXPECT_EQ(strout.MSTATE, 3);
+  EXPECT_LT(strout.TOUT, t);
+  EXPECT_DOUBLE_EQ(strout.zp, 10.0);
+  EXPECT_NEAR(scored().e, t - strout.TOUT, 1e-9 * t);
+  const std::string log = kvtest::read_file(dir + "kalvento.log");
+  EXPECT_NE(log.find(" STRAGL Diagnostic: Range does not rise with the energy, NUMTRE="), std::string::npos) << log;
 }
 
 TEST_F(Water, StoppingDepositsTheWholeEnergyOverTheRange) {

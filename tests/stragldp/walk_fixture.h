@@ -54,7 +54,7 @@ struct Water : ::testing::Test {
   static double table_energy(int jpart, double r) {
     using namespace kv;
     const int s = jpart == 24 ? 12 : 1;
-    return fquint(r, &stptab.ranmac(1, s, 1), stptab.tr.data(), kNTr);
+    return fquint_inverse(r, stptab.tr.data(), &stptab.ranmac(1, s, 1), kNTr);
   }
 };
 

@@ -109,8 +109,34 @@ TEST(Fquint, InterpolatesAndExtrapolates) {
   const double want = 0 * (x - 4) * (x - 8) / ((2 - 4) * (2 - 8)) + 5 * (x - 2) * (x - 8) / ((4 - 2) * (4 - 8)) +
                       -2 * (x - 2) * (x - 4) / ((8 - 2) * (8 - 4));
   EXPECT_DOUBLE_EQ(fquint(x, rx, lin, n), want);
+  // Not a number stays inside the table.
+  EXPECT_TRUE(std::isnan(fquint(std::nan(""), rx, lin, n)));
   const int two = 2;
   EXPECT_EXIT_STATUS(fquint(x, rx, lin, two), 70);
+}
+
+// Inside the table the inverse is the swapped interpolation; above it, the
+// root of the quadratic fquint extrapolates with, so the two agree there.
+TEST(Fquint, InverseAboveTheTableUndoesTheExtrapolation) {
+  const double rx[5] = {1, 2, 4, 8, 16};
+  double ry[5];
+  for (int i = 0; i < 5; ++i) ry[i] = 3 * rx[i] + 0.1 * rx[i] * rx[i];
+  const int n = 5;
+  for (double y : {0.0, 3.1, 10.0, 50.0, 73.6}) EXPECT_EQ(fquint_inverse(y, rx, ry, n), fquint(y, ry, rx, n)) << y;
+  for (double x : {16.5, 20.0, 50.0, 1000.0}) {
+    const double y = fquint(x, rx, ry, n);
+    EXPECT_NEAR(fquint_inverse(y, rx, ry, n), x, 1e-12 * x) << x;
+  }
+  // A table whose last three points bend over (their quadratic tops out at
+  // x = 18, y = 3.6 + 1/30): beyond the top, the top; one that falls at its
+  // end, its end.
+  const double bent[5] = {0, 1, 2, 2.8, 3.6};
+  EXPECT_NEAR(fquint(fquint_inverse(3.62, rx, bent, n), rx, bent, n), 3.62, 1e-12);
+  EXPECT_NEAR(fquint_inverse(5.0, rx, bent, n), 18, 1e-12);
+  EXPECT_NEAR(fquint_inverse(50.0, rx, bent, n), 18, 1e-12);
+  const double falling[5] = {0, 1, 2, 2.5, 2.6};
+  EXPECT_EQ(fquint_inverse(5.0, rx, falling, n), 16);
+  EXPECT_TRUE(std::isnan(fquint_inverse(std::nan(""), rx, ry, n)));
 }
 
 TEST(Rmass, MassesChargesAndUnknownTypes) {

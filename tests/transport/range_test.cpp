@@ -191,6 +191,30 @@ TEST_F(Flight, ProtonsLeavingThroughTheFarFaceStandOnIt) {
   EXPECT_LT(left, 360);
 }
 
+// Protons that enter a slab at a grazing angle: scattering turns some of
+// them back out through the face they stand on. Those leave there; none flies
+// on through the vacuum as if it were still in the slab.
+TEST_F(Flight, GrazingProtonsTurnedBackLeaveThroughTheEntryFace) {
+  load_slabs({{0, 30, 1}});
+  beamopts.STRAGG = 1;
+  beamopts.MSCAT = 1;
+  int back = 0;
+  for (int k = 0; k < 200; ++k) {
+    const End e = fly(2, 150, 1, 0.0, 0.0, 0.005f);
+    SCOPED_TRACE(k);
+    ASSERT_EQ(e.restart, 0);
+    if (e.zone == 1) {
+      ASSERT_GE(e.z, 0.0);
+      ASSERT_LE(e.z, 30.0);
+    } else {
+      ASSERT_EQ(e.kstate, 3);
+      ASSERT_EQ(e.zone, 2);
+      if (e.z < 1e-3) ++back;
+    }
+  }
+  EXPECT_GT(back, 10);
+}
+
 // Neutrons cross a slab without collision with probability exp(-Sigma x);
 // with NUCRE 0 none collides. A collision point lies inside the slab.
 TEST_F(Flight, NeutronsSurviveASlabExponentially) {
@@ -241,6 +265,52 @@ TEST_F(Flight, ChargedCollisionsFollowTheOpticalDepth) {
   }
   const double p = 1 - std::exp(-o);
   EXPECT_NEAR(static_cast<double>(hit) / n, p, 4 * std::sqrt(p * (1 - p) / n));
+}
+
+// One table step of a proton, also far above the tables' top (2000 MeV):
+// a step to the boundary ends at the energy whose range is R(T) - SPRIM and
+// uses the optical depth of that path; a collision lies within the step,
+// nearer the more of the step's optical depth is left to go.
+TEST_F(Flight, TableStepsStayConsistentAboveTheTables) {
+  load_slabs({{0, 1000, 1}});
+  ASSERT_EQ(geocards::start(0, 0, 1, 0, 0, 1), 1);
+  const double* ran = &stptab.ranmac(1, 1, 1);
+  const double* opt = &stptab.optmac(1, 1, 1);
+  auto R = [&](double t) { return fquint(t, stptab.tr.data(), ran, kNTr); };
+  auto O = [&](double t) { return fquint(t, stptab.tr.data(), opt, kNTr); };
+  const float tcut = 0.025f;
+  for (const double t : {150.0, 1900.0, 2000.0, 5000.0, 10000.0}) {
+    for (const double sprim : {1.0, 30.0, 1e4}) {
+      SCOPED_TRACE(testing::Message() << t << " MeV over " << sprim << " cm");
+      const bool stops = R(t) - R(tcut) <= sprim;
+      const double path = stops ? R(t) - R(tcut) : sprim;
+      float optrem = 1000.f;
+      double tout, r;
+      int ks;
+      passz(optrem, 2, t, tcut, 1, sprim, tout, r, ks);
+      ASSERT_EQ(ks, stops ? 4 : 3);
+      EXPECT_EQ(r, path);
+      EXPECT_NEAR(R(t) - R(tout), path, 1e-6 * R(t));
+      const double depth = O(t) - O(tout);
+      if (!stops) EXPECT_NEAR(1000.0 - optrem, depth, 2e-4);
+      if (!stops && sprim < 0.05 * R(t)) {
+        // Over a short step the loss and the depth follow the local slopes.
+        const double dr = R(t) - R(0.99 * t);
+        EXPECT_NEAR(t - tout, sprim * 0.01 * t / dr, 0.1 * (t - tout));
+        EXPECT_NEAR(depth, sprim * (O(t) - O(0.99 * t)) / dr, 0.1 * depth);
+      }
+      double last = 0;
+      for (const double f : {1e-6, 0.01, 0.5, 0.9, 0.999999}) {
+        optrem = static_cast<float>(f * depth);
+        passz(optrem, 2, t, tcut, 1, sprim, tout, r, ks);
+        ASSERT_EQ(ks, 0) << f;
+        EXPECT_GE(r, last) << f;
+        EXPECT_LE(r, path) << f;
+        if (depth > 1e-3) EXPECT_NEAR(O(t) - O(tout), f * depth, 1e-4 * depth) << f;
+        last = r;
+      }
+    }
+  }
 }
 
 // Particles at or below their cut-off end where they start, with one step
