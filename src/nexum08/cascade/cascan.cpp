@@ -1,5 +1,6 @@
 #include "nexum08/cascade/cascan.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/fio.h"
@@ -29,6 +30,28 @@ namespace kv {
 namespace {
 
 bool busy_cascan = false;
+
+// The nucleons of both nuclei as the current attempt started with them. An
+// attempt that ends with an unexcited target counts as transparent even when
+// it took nucleons out or put some in; the next attempt turns these, so that
+// the list keeps the nucleus's own nucleons and charge.
+Arr<"xc at attempt start", double, 2, kNucleons, 3> xc_start;
+Arr<"iz at attempt start", std::int32_t, 2, kNucleons> iz_start;
+
+void keep_nucleons(int k, int na) {
+  for (int i = 1; i <= na; ++i) {
+    for (int w = 1; w <= 3; ++w) xc_start(k, i, w) = xc(k, i, w);
+    iz_start(k, i) = iz(k, i);
+  }
+}
+
+void restore_nucleons(int k, int na) {
+  for (int i = 1; i <= na; ++i) {
+    for (int w = 1; w <= 3; ++w) xc(k, i, w) = xc_start(k, i, w);
+    iz(k, i) = iz_start(k, i);
+  }
+}
+
 
 // The struck nucleus handed to the channel choice: 1 for a particle on the
 // projectile, 2 on the target; a collision of two particles keeps the last.
@@ -203,6 +226,23 @@ void nucleons_of(const int& k, const double& rcore) {
   }
 }
 
+namespace {
+
+// The nucleons of nucleus k for an attempt: generated on the first, on later
+// ones those the last attempt started with, turned at random.
+void place_nucleons(int k, const double& rcore, int nfail) {
+  const int na = std::min(static_cast<int>(nucagt.A(k) + 0.1f), kNucleons);
+  if (nfail == 0) {
+    nucleons_of(k, rcore);
+  } else {
+    restore_nucleons(k, na);
+    rotnuc(k, nucagt.A(k));
+  }
+  keep_nucleons(k, na);
+}
+
+}  // namespace
+
 void pinpn(const double& rcore, double& x, double& y, double& z, int& nmem, const double& dbmax,
            const int& nfail) {
   const Nucagt& n = nucagt;
@@ -216,16 +256,11 @@ void pinpn(const double& rcore, double& x, double& y, double& z, int& nmem, cons
     deuteron_projectile(x, y, z, projectile_radius());
     resnuc.A(1) = resnuc.Z(1) = 0.0;
     nmem = 2;
-  } else if (nfail == 0) {
-    nucleons_of(1, rcore);
   } else {
-    rotnuc(1, n.A(1));
+    place_nucleons(1, rcore, nfail);
   }
   // A single hadron as target never reaches the cascade.
-  if (n.A(2) > 1.1f) {
-    if (nfail == 0) nucleons_of(2, rcore);
-    else rotnuc(2, n.A(2));
-  }
+  if (n.A(2) > 1.1f) place_nucleons(2, rcore, nfail);
 }
 
 void cascan(int& nfail, const double& rcore, const double& dbmax, int& nmem, int& iret, int& ierr) {

@@ -14,7 +14,6 @@
 #include "nexum08/deexcitation/deex_micro.h"
 #include "nexum08/deexcitation/deex_print.h"
 #include "nexum08/deexcitation/deex_sptu.h"
-#include "random/ranshi.h"
 #include "transport/partree.h"
 #include "transport/send.h"
 
@@ -182,6 +181,14 @@ bool light_particle(long a, long z) {
          (a == 4 && z == 2);
 }
 
+// A nucleus that no model leaves bound: two to four nucleons other than a
+// light particle, or a heavier one with at most one proton or at most one
+// neutron. Charges outside 0..A are no nucleus at all and stay as they are.
+bool unbound(long a, long z) {
+  if (z < 0 || z > a || a < 2 || light_particle(a, z)) return false;
+  return a <= 4 || z <= 1 || a - z <= 1;
+}
+
 }  // namespace
 
 void zvezd1(const float& U, const float& A, const float& Z, const float& px, const float& py, const float& pz,
@@ -241,25 +248,49 @@ void deex(const float& U, const float& A, const float& Z, const float& px, const
   int kst = 1;
   zvezd1(u, a, z, p[0], p[1], p[2], kst);
 
+  // One light particle into row KSTART of spt: false when the list is full.
+  const auto light_row = [&](float ct, float sf, float cf, float t, float zc, float m) {
+    if (KSTART > kSptRows) {
+      deex_log("('  Deex: Massive SPT exceeded, KSTART=',                          I4,'  IXINIT=',I12,"
+               "'  NUMTRE=',I12)",
+               {KSTART, IXINIT, NUMTRE});
+      IRET = 1;
+      return false;
+    }
+    spt(1, KSTART) = ct;
+    spt(2, KSTART) = sf;
+    spt(3, KSTART) = cf;
+    spt(4, KSTART) = 1000.f * t;
+    spt(5, KSTART) = zc;
+    spt(6, KSTART) = 1000.f * m;
+    KSTART = KSTART + 1;
+    return true;
+  };
+
   for (int r = 1; r <= kSptuRecords; ++r) {
     const float m = sptu(9, r);
     if (m <= 0.f) break;
     const float ct = sptu(4, r), sf = sptu(5, r), cf = sptu(6, r), t = sptu(7, r), zc = sptu(8, r);
-    if (light_particle(std::lround(m / 0.94f), std::lround(zc))) {
-      if (KSTART > kSptRows) {
-        deex_log("('  Deex: Massive SPT exceeded, KSTART=',                          I4,'  IXINIT=',I12,"
-                 "'  NUMTRE=',I12)",
-                 {KSTART, IXINIT, NUMTRE});
-        IRET = 1;
-        return;
+    const long ia = std::lround(m / 0.94f), iz = std::lround(zc);
+    if (light_particle(ia, iz)) {
+      if (!light_row(ct, sf, cf, t, zc, m)) return;
+      continue;
+    }
+    if (unbound(ia, iz)) {
+      // An unbound nucleus falls apart into light particles that move on
+      // with its velocity, so that nucleons and charge are kept: the
+      // nucleon in excess leaves, one at a time, until a light particle is
+      // left.
+      long ka = ia, kz = iz;
+      while (!light_particle(ka, kz)) {
+        const long zp = kz > ka - kz ? 1 : 0;
+        const float mp = 0.94f;
+        if (!light_row(ct, sf, cf, t * (mp / m), static_cast<float>(zp), mp)) return;
+        ka = ka - 1;
+        kz = kz - zp;
       }
-      spt(1, KSTART) = ct;
-      spt(2, KSTART) = sf;
-      spt(3, KSTART) = cf;
-      spt(4, KSTART) = 1000.f * t;
-      spt(5, KSTART) = zc;
-      spt(6, KSTART) = 1000.f * m;
-      KSTART = KSTART + 1;
+      const float mr = 0.94f * static_cast<float>(ka);
+      if (!light_row(ct, sf, cf, t * (mr / m), static_cast<float>(kz), mr)) return;
       continue;
     }
     if (NSTART > kSnuRows) {
@@ -269,21 +300,7 @@ void deex(const float& U, const float& A, const float& Z, const float& px, const
       IRET = 1;
       return;
     }
-    float an = std::round(m / 0.94f), zn = std::round(zc);
-    if (an <= 4.f) {
-      // No light particle of this mass and charge: the nearest one that is.
-      const int ao = static_cast<int>(an), zo = static_cast<int>(zn);
-      if (an == 2.f) zn = 1.f;
-      else if (an == 3.f) zn = grn(ixseed) <= 0.5f ? 1.f : 2.f;
-      else if (an == 4.f) zn = 2.f;
-      deex_log("(' DEEX DIAGNOSTIC: Fragment (',I1,',',I1,') is converted',        ' into (',I1,',',I1,').')",
-               {ao, zo, static_cast<int>(an), static_cast<int>(zn)});
-    } else if (zn >= an - 1.1f || zn < 1.1f) {
-      const int zo = static_cast<int>(zn);
-      zn = std::round(0.5f * an);
-      deex_log("(' DEEX DIAGNOSTIC: Fragment (',I2,',',I2,') is converted',        ' into (',I2,',',I2,')')",
-               {static_cast<int>(an), zo, static_cast<int>(an), static_cast<int>(zn)});
-    }
+    const float an = std::round(m / 0.94f), zn = std::round(zc);
     const float st = std::sqrt(std::max(1.f - ct * ct, 0.f));
     const float pm = 1000.f * std::sqrt((2.f * m + t) * t);
     snu(1, NSTART) = an;

@@ -22,7 +22,8 @@ inline DeexPar deexpar;
 
 // De-excites the nucleus (U in MeV, momentum in MeV/c). Light particles go
 // to spt from row KSTART on, every other product to snu from row NSTART on;
-// both advance. IRET becomes 1 when a list overflowed or products were lost
+// both advance. An unbound product (2He, a dineutron, 5 protons ...) goes to
+// spt as the light particles it falls apart into. IRET becomes 1 when a list overflowed or products were lost
 // and is otherwise left as it was.
 void deex(const float& U, const float& A, const float& Z, const float& px, const float& py, const float& pz,
           int& KSTART, int& NSTART, int& IRET);

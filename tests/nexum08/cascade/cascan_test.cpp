@@ -107,6 +107,23 @@ TEST_F(Cascan, NucleonsKeepTheirDistanceAndTheFirstZAreProtons) {
   }
 }
 
+TEST_F(Cascan, AnAttemptAfterATransparentOneTurnsTheNucleonsTheLastStartedWith) {
+  // An attempt whose target ends unexcited may still have taken a nucleon
+  // out (the last one moves into its slot) and captured another: the next
+  // attempt turns the nucleons it started with, with their charges.
+  event(kProton, 200, 8, 16);
+  double x, y, z;
+  int nmem = -1;
+  pinpn(0.2, x, y, z, nmem, 1.3, 0);
+  const double d0 = distance2(2, 1, 16);
+  for (int w = 1; w <= 3; ++w) xc(2, 1, w) = xc(2, 16, w);
+  iz(2, 1) = iz(2, 16);
+  iz(2, 2) = 1 - iz(2, 2);
+  pinpn(0.2, x, y, z, nmem, 1.3, 1);
+  for (int i = 1; i <= 16; ++i) EXPECT_EQ(iz(2, i), i <= 8 ? 1 : 0) << i;
+  EXPECT_NEAR(distance2(2, 1, 16), d0, 1e-9);
+}
+
 // 2 (atan g - g / (1 + g^2)), the integral of 4 g^2 / (1 + g^2)^2 from 0.
 double relative_momentum_integral(double g) { return 2 * (std::atan(g) - g / (1 + g * g)); }
 

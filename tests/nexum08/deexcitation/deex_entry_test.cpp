@@ -94,36 +94,47 @@ TEST_F(Deex, NothingToDeexciteLeavesTheMarker) {
   EXPECT_EQ(spt(6, 1), 940.f);
 }
 
-TEST_F(Deex, LightFragmentsBecomeNucleiOfTheNearestKind) {
-  Call c = run(0, 2, 0, 0, 0, 50);
-  ASSERT_EQ(c.nstart, 3);
-  EXPECT_EQ(c.kstart, 1);
-  EXPECT_EQ(snu(1, 2), 2.f);
-  EXPECT_EQ(snu(2, 2), 1.f);
-  EXPECT_EQ(snu(4, 2), 2.f);
-  EXPECT_NEAR(snu(7, 2), 50.f, 0.05f);
-  ASSERT_EQ(c.log.size(), 1u);
-  EXPECT_EQ(c.log[0], " DEEX DIAGNOSTIC: Fragment (2,0) is converted into (2,1).");
-
-  // (3,0): (3,1) or (3,2) at even odds.
-  int triton = 0;
-  for (int k = 0; k < 4000; ++k) {
-    spt.fill(0.f);
-    snu.fill(0.f);
-    int ks = 1, ns = 2, iret = 0;
-    deex(0, 3, 0, 0, 0, 0, ks, ns, iret);
-    ASSERT_EQ(ns, 3);
-    ASSERT_TRUE(snu(2, 2) == 1.f || snu(2, 2) == 2.f);
-    triton += snu(2, 2) == 1.f;
+TEST_F(Deex, UnboundNucleiFallApartIntoLightParticles) {
+  // Residues beyond the drip lines, cold (written whole by the break-up,
+  // no partition being open) and hot: every nucleon and every charge comes
+  // back as n, p, d, t, He-3 or He-4 in spt, with the residue's momentum.
+  struct Case {
+    float A, Z;
+  };
+  const float P[3] = {40, -30, 600};
+  const Case cases[] = {{2, 2}, {2, 0}, {3, 3}, {3, 0}, {4, 4}, {4, 3}, {4, 1}, {4, 0},
+                        {5, 5}, {5, 4}, {5, 1}, {5, 0}, {6, 1}, {7, 6}, {12, 0}};
+  for (const Case k : cases) {
+    for (const float U : {0.f, 0.5f, 4.f, 30.f}) {
+      for (int rep = 0; rep < 5; ++rep) {
+        const Call c = run(U, k.A, k.Z, P[0], P[1], P[2]);
+        const Totals t = totals(c);
+        ASSERT_TRUE(t.finite);
+        ASSERT_EQ(t.a, k.A) << k.A << "," << k.Z << " at " << U;
+        ASSERT_EQ(t.z, k.Z) << k.A << "," << k.Z << " at " << U;
+        EXPECT_EQ(c.iret, 0);
+        EXPECT_TRUE(c.log.empty()) << c.log[0];
+        for (int r = 1; r < c.kstart; ++r) {
+          const float a = std::round(spt(6, r) / 940.f), z = spt(5, r);
+          EXPECT_TRUE((a == 1 && z <= 1) || (a == 2 && z == 1) || (a == 3 && (z == 1 || z == 2)) ||
+                      (a == 4 && z == 2))
+              << a << "," << z << " from " << k.A << "," << k.Z;
+        }
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.p[i], P[i], 0.02 * 600) << k.A << "," << k.Z << " " << i;
+      }
+    }
   }
-  EXPECT_NEAR(triton / 4000.0, 0.5, 0.03);
-
-  // A heavier nucleus of neutrons only gets half its mass number as charge.
-  c = run(0, 12, 0);
-  ASSERT_EQ(c.nstart, 3);
-  EXPECT_EQ(snu(2, 2), 6.f);
-  ASSERT_EQ(c.log.size(), 1u);
-  EXPECT_EQ(c.log[0], " DEEX DIAGNOSTIC: Fragment (12, 0) is converted into (12, 6)");
+  // Cold 2He: two protons, each with half the momentum, and no nucleus.
+  const Call c = run(0, 2, 2, 0, 0, 50);
+  ASSERT_EQ(c.kstart, 3);
+  EXPECT_EQ(c.nstart, 2);
+  EXPECT_EQ(snu(4, 2), 6.f);
+  for (int r = 1; r <= 2; ++r) {
+    EXPECT_EQ(spt(5, r), 1.f);
+    EXPECT_EQ(spt(6, r), 940.f);
+    EXPECT_FLOAT_EQ(spt(1, r), 1.f);
+    EXPECT_NEAR(spt(4, r), 25.f * 25.f / (2 * 940.f), 2e-3);
+  }
 }
 
 TEST_F(Deex, FullListsAreReported) {
@@ -134,6 +145,13 @@ TEST_F(Deex, FullListsAreReported) {
   ASSERT_EQ(c.log.size(), 1u);
   EXPECT_EQ(c.log[0], "  Deex: Massive SPT exceeded, KSTART= 401  IXINIT=   123456789  NUMTRE=          42");
   EXPECT_EQ(snu(4, 2), 0.f);  // no marker after an overflow
+  // An unbound residue that falls apart beyond the end of spt.
+  c = run(0, 2, 2, 0, 0, 0, 400, 2);
+  EXPECT_EQ(c.iret, 1);
+  EXPECT_EQ(c.kstart, 401);
+  EXPECT_EQ(spt(5, 400), 1.f);
+  ASSERT_EQ(c.log.size(), 1u);
+  EXPECT_EQ(c.log[0], "  Deex: Massive SPT exceeded, KSTART= 401  IXINIT=   123456789  NUMTRE=          42");
   // snu: the list is full already.
   c = run(0, 12, 6, 0, 0, 0, 1, 52);
   EXPECT_EQ(c.iret, 1);
@@ -282,8 +300,7 @@ TEST_F(Deex, MultifragmentationKeepsNucleonsChargeAndMomentum) {
         const Totals t = totals(c);
         ASSERT_TRUE(t.finite);
         ASSERT_EQ(t.a, A) << A << " " << eps << " " << ima;
-        // Charges change only where a fragment was converted, and say so.
-        if (c.log.empty()) ASSERT_EQ(t.z, Z) << A << " " << eps << " " << ima;
+        ASSERT_EQ(t.z, Z) << A << " " << eps << " " << ima;
         EXPECT_TRUE(c.out.empty()) << c.out;
         const double tol = 0.03 * U + 0.01 * std::sqrt(P[0] * P[0] + P[1] * P[1] + P[2] * P[2]);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.p[i], P[i], tol) << A << " " << eps << " " << i;
