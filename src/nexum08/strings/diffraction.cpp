@@ -365,22 +365,19 @@ void doublo(int& iret) {
     const double beta1[3] = {t[0] / e1, t[1] / e1, -pz / e1};
     const double beta2[3] = {-t[0] / e2, -t[1] / e2, pz / e2};
 
-    const int nf1 = hh.NPTCL + 1;
-    if (!two_chain_system(hp.IDA, m1, true)) {
+    // One diffracted hadron's system, made at rest and moved with beta.
+    auto moving_system = [&hh](int id, double m, bool first, const double* beta) {
+      const int nf = hh.NPTCL + 1;
+      if (!two_chain_system(id, m, first)) return false;
+      lortr(beta, nf, hh.NPTCL, 1);
+      lorco(beta, nf, hh.NPTCL, 1);
+      return true;
+    };
+    if (!moving_system(hp.IDA, m1, true, beta1) || !moving_system(hp.IDB, m2, false, beta2)) {
       hh.NPTCL = n0;
       iret = 1;
       return;
     }
-    lortr(beta1, nf1, hh.NPTCL, 1);
-    lorco(beta1, nf1, hh.NPTCL, 1);
-    const int nf2 = hh.NPTCL + 1;
-    if (!two_chain_system(hp.IDB, m2, false)) {
-      hh.NPTCL = n0;
-      iret = 1;
-      return;
-    }
-    lortr(beta2, nf2, hh.NPTCL, 1);
-    lorco(beta2, nf2, hh.NPTCL, 1);
     mark_entries(n0 + 1, hh.NPTCL, 11, 0);
     if (rescale_to_pair(n0 + 1)) return;
   }
