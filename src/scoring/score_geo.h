@@ -36,9 +36,11 @@ struct Jac {
   std::vector<std::uint64_t> bins;
   std::uint64_t nhit = 0;
   std::uint64_t capacity = 0;
-  // 1 / width of the mesh bins along each axis, and the width it was formed
-  // from (a geometry's widths may be set after its lists).
+  // 1 / width of the mesh bins along each axis, the margin of the one-bin
+  // test it gives, and the width they were formed from (a geometry's widths
+  // may be set after its lists).
   double inv_width[3] = {0, 0, 0};
+  double margin[3] = {0, 0, 0};
   static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   double inv_width_of[3] = {kNone, kNone, kNone};
 };

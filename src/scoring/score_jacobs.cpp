@@ -90,6 +90,7 @@ namespace {
   // reciprocal too.
   if (!(j.inv_width_of[k] == g.width[k])) {
     j.inv_width[k] = 1.0 / g.width[k];
+    j.margin[k] = 1e-6 + 1e-8 * j.inv_width[k];
     j.inv_width_of[k] = g.width[k];
   }
   const double iw = j.inv_width[k];
@@ -97,9 +98,10 @@ namespace {
   const double fe = (en - g.lower[k]) * iw;
   if (!(fs >= 0 && fs < g.nbins[k])) return false;
   ib = static_cast<std::int64_t>(fs);
-  const double b = static_cast<double>(ib);
-  const double m = 1e-6 + 1e-8 * iw;
-  return fs - b > m && b + 1 - fs > m && fe - b > m && b + 1 - fe > m;
+  const double b = static_cast<double>(ib), b1 = b + 1;
+  const double m = j.margin[k];
+  // All four without branches: they are cheap and rarely decide early.
+  return (fs - b > m) & (b1 - fs > m) & (fe - b > m) & (b1 - fe > m);
 }
 
 // The axes on which the step stays in one bin, with their bins.
@@ -110,7 +112,9 @@ struct Still {
 [[gnu::always_inline]] inline Still still_axes(const Geo& g, Jac& j, const double (&st)[3],
                                                const double (&en)[3]) {
   Still a{};
-  for (int k = 0; k < 3; ++k) a.on[k] = same_bin(g, j, k, st[k], en[k], a.bin[k]);
+  a.on[0] = same_bin(g, j, 0, st[0], en[0], a.bin[0]);
+  a.on[1] = same_bin(g, j, 1, st[1], en[1], a.bin[1]);
+  a.on[2] = same_bin(g, j, 2, st[2], en[2], a.bin[2]);
   return a;
 }
 
