@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "common/messages.h"
@@ -84,15 +85,10 @@ namespace {
 // farther from the bin's faces than the walk below nudges its start point
 // (1e-9 cm) and than rounding can reach: the walk finds that bin on the axis
 // and never a face of it within the step.
-[[gnu::always_inline]] inline bool same_bin(const Geo& g, Jac& j, int k, double st, double en,
-                                            std::int64_t& ib) {
+[[gnu::always_inline]] inline bool same_bin_test(const Geo& g, const Jac& j, int k, double st,
+                                                 double en, std::int64_t& ib) {
   // Positions in bins; the margin leaves room for the rounding of the
   // reciprocal too.
-  if (!(j.inv_width_of[k] == g.width[k])) {
-    j.inv_width[k] = 1.0 / g.width[k];
-    j.margin[k] = 1e-6 + 1e-8 * j.inv_width[k];
-    j.inv_width_of[k] = g.width[k];
-  }
   const double iw = j.inv_width[k];
   const double fs = (st - g.lower[k]) * iw;
   const double fe = (en - g.lower[k]) * iw;
@@ -104,6 +100,56 @@ namespace {
   return (fs - b > m) & (b1 - fs > m) & (fe - b > m) & (b1 - fe > m);
 }
 
+// The values the one-bin test takes from the grid. On an axis of one bin
+// the position in bins grows with the position and the test asks for it to
+// lie in an interval, so every step between two positions that pass, both
+// ends included, passes too: the interval between two such positions near
+// the faces stands in for the test there.
+void form_grid_terms(const Geo& g, Jac& j) {
+  for (int k = 0; k < 3; ++k) {
+    j.inv_width[k] = 1.0 / g.width[k];
+    j.margin[k] = 1e-6 + 1e-8 * j.inv_width[k];
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    const double iw = j.inv_width[k];
+    if (g.nbins[k] == 1 && iw > 0 && std::isfinite(iw) && std::isfinite(j.margin[k])) {
+      auto in_bin = [&](double x) {
+        std::int64_t ib;
+        return same_bin_test(g, j, k, x, x, ib);
+      };
+      const double w = g.width[k], x0 = g.lower[k], c = 4 * j.margin[k] * w;
+      const double a = x0 + c, b = x0 + w - c, mid = x0 + 0.5 * w;
+      if (a <= b && in_bin(a) && in_bin(b)) {
+        lo = a;
+        hi = b;
+      } else if (in_bin(mid)) {
+        lo = hi = mid;
+      }
+    }
+    j.inner_lo[k] = lo;
+    j.inner_hi[k] = hi;
+  }
+  std::memcpy(j.grid_lower, g.lower, sizeof g.lower);
+  std::memcpy(j.grid_width, g.width, sizeof g.width);
+  std::memcpy(j.grid_nbins, g.nbins, sizeof g.nbins);
+  j.grid_known = true;
+}
+
+[[gnu::always_inline]] inline void grid_terms(const Geo& g, Jac& j) {
+  if (!j.grid_known || std::memcmp(j.grid_lower, g.lower, sizeof g.lower) != 0 ||
+      std::memcmp(j.grid_width, g.width, sizeof g.width) != 0 ||
+      std::memcmp(j.grid_nbins, g.nbins, sizeof g.nbins) != 0)
+    form_grid_terms(g, j);
+}
+
+[[gnu::always_inline]] inline bool same_bin(const Geo& g, const Jac& j, int k, double st, double en,
+                                            std::int64_t& ib) {
+  if (st >= j.inner_lo[k] && st <= j.inner_hi[k] && en >= j.inner_lo[k] && en <= j.inner_hi[k]) {
+    ib = 0;
+    return true;
+  }
+  return same_bin_test(g, j, k, st, en, ib);
+}
+
 // The axes on which the step stays in one bin, with their bins.
 struct Still {
   bool on[3];
@@ -111,6 +157,7 @@ struct Still {
 };
 [[gnu::always_inline]] inline Still still_axes(const Geo& g, Jac& j, const double (&st)[3],
                                                const double (&en)[3]) {
+  grid_terms(g, j);
   Still a{};
   a.on[0] = same_bin(g, j, 0, st[0], en[0], a.bin[0]);
   a.on[1] = same_bin(g, j, 1, st[1], en[1], a.bin[1]);
