@@ -48,7 +48,10 @@ bool finite_step(const ScrStep& s) {
 inline std::int64_t to_index(double f) {
   constexpr double big = 4.611686018427388e18;
   if (!(f > -big && f < big)) return f > 0 ? INT64_C(1) << 62 : -(INT64_C(1) << 62);
-  return static_cast<std::int64_t>(std::floor(f));
+  // The floor without a call: the truncation, one less below zero unless f
+  // is whole (both exact within +-2^62).
+  const auto t = static_cast<std::int64_t>(f);
+  return f < static_cast<double>(t) ? t - 1 : t;
 }
 
 }  // namespace
@@ -198,7 +201,16 @@ int jacobs_msh_walk_faces(Geo& g, const ScrStep& s) { return msh_walk(g, s, Stil
 
 namespace {
 
-int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
+// The walk with the moving axis kMove known (the other two stay in one bin),
+// or with any axes moving (kMove -1).
+template <int kMove>
+int walk_axes(Geo& g, const ScrStep& s, const Still& still) {
+  auto stays = [&](int k) {
+    if constexpr (kMove >= 0)
+      return k != kMove;
+    else
+      return still.on[k];
+  };
   Jac& j = *g.jac;
   j.nhit = 0;
   if (!finite_step(s)) {
@@ -214,7 +226,8 @@ int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
   // nor are the nearest. Its index is its bin, its next face never reached.
   constexpr double kNever = std::numeric_limits<double>::infinity();
   std::int64_t i[3], step[3], n[3];
-  double d[3], ad[3], da[3], al[3];
+  double d[3] = {0, 0, 0}, ad[3] = {0, 0, 0}, da[3] = {0, 0, 0}, al[3];
+#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
     i[k] = still.bin[k];
     n[k] = g.nbins[k];
@@ -222,8 +235,9 @@ int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
     al[k] = kNever;
   }
   double ain = 0, aout = 1;
+#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
-    if (still.on[k]) continue;
+    if (stays(k)) continue;
     d[k] = en[k] - st[k];
     if (std::fabs(d[k]) < 1e-9) d[k] = d[k] < 0 ? -1e-9 : 1e-9;
     ad[k] = std::fabs(d[k]);
@@ -234,8 +248,9 @@ int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
   }
   if (!(ain < aout)) return 0;
 
+#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
-    if (still.on[k]) continue;
+    if (stays(k)) continue;
     step[k] = d[k] > 0 ? 1 : -1;
     da[k] = g.width[k] / ad[k];
     const double p = st[k] + (ain + 1e-9 / ad[k]) * d[k];
@@ -292,6 +307,14 @@ int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
     al[ax] += da[ax];
     if (gone(ax)) return leave();
   }
+}
+
+int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
+  // Most steps that cross faces cross those of one axis only.
+  if (still.on[0] && still.on[1] && !still.on[2]) return walk_axes<2>(g, s, still);
+  if (!still.on[0] && still.on[1] && still.on[2]) return walk_axes<0>(g, s, still);
+  if (still.on[0] && !still.on[1] && still.on[2]) return walk_axes<1>(g, s, still);
+  return walk_axes<-1>(g, s, still);
 }
 
 }  // namespace
