@@ -69,8 +69,10 @@ namespace {
 
 // The keyword-format step from its energies, length and advance; for a
 // charged particle with the direction (u, v, w) its displacement gives.
-void format_step(const double& a1, const double& a2, const double& a3, const double& a4,
-                 const double& a5, bool charged, double u, double v, double w) {
+[[gnu::always_inline]] inline void format_step(const double& a1, const double& a2,
+                                               const double& a3, const double& a4,
+                                               const double& a5, bool charged, double u, double v,
+                                               double w) {
   ScrStep& s = scr_step;
   s.E0 = a1 * a3;
   s.dE = a1 * a2;
