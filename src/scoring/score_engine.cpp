@@ -148,14 +148,43 @@ double diff_value(std::uint32_t type, const ScrParticle& p, const ScrStep& s) {
   }
 }
 
-void score_quantity(Pag& pg, Est& e, const ScrStep& s, const ScrParticle& p, std::uint64_t i,
-                    double w) {
+namespace {
+
+// The inverse volume of a bin, as kv_score_geometry_get_volume gives it.
+[[gnu::always_inline]] inline double bin_ivolume(const Geo& g, std::uint64_t bin) {
+  switch (g.type) {
+    case GEO_CYL: return g.ivol[bin % g.nbins[0]];
+    case GEO_MSH:
+    case GEO_ZONE:
+    case GEO_VOXEL:
+    case GEO_DDDSPC:
+    case GEO_ALL: return g.ivol.empty() ? 0 : g.ivol[0];
+    default: return kv_score_geometry_get_volume(g, bin);
+  }
+}
+
+// The LET at the mean energy of a step, formed when first asked for: the
+// same for every bin the step crosses.
+struct StepLet {
+  double value = 0;
+  bool known = false;
+};
+
+// score_quantity with the inverse volume of the bin given.
+[[gnu::always_inline]] inline void quantity_into(Pag& pg, Est& e, const ScrStep& s,
+                                                 const ScrParticle& p, std::uint64_t i, double w,
+                                                 double iV, StepLet& sl) {
   const double L = s.length, dE = s.dE, rho = s.rho;
-  const double iV = kv_score_geometry_get_volume(*e.geo, static_cast<std::uint64_t>(e.geo->bin));
   const double em = 0.5 * (s.E0 + s.E1);
   auto d1 = [&](double v) { add(pg.data, pg.data_var, i, v); };
   auto d2 = [&](double v) { add(pg.data2, pg.data2_var, i, v); };
-  auto let = [&](double en) { return rec_dedx(p, s.medium, en) * rho; };
+  auto let = [&](double en) {
+    if (!sl.known) {
+      sl.value = rec_dedx(p, s.medium, en) * rho;
+      sl.known = true;
+    }
+    return sl.value;
+  };
   switch (pg.quantity) {
     case Q_ENERGY: d1(w * dE); break;
     case Q_FLUENCE: d1(w * L * iV); break;
@@ -268,6 +297,14 @@ void score_quantity(Pag& pg, Est& e, const ScrStep& s, const ScrParticle& p, std
   }
 }
 
+}  // namespace
+
+void score_quantity(Pag& pg, Est& e, const ScrStep& s, const ScrParticle& p, std::uint64_t i,
+                    double w) {
+  StepLet sl;
+  quantity_into(pg, e, s, p, i, w, bin_ivolume(*e.geo, static_cast<std::uint64_t>(e.geo->bin)), sl);
+}
+
 std::uint64_t score_geo_step(const ScrStep& s, const ScrParticle& p, Ws& w) {
   bool any = false;
   for (auto& gp : w.geos) {
@@ -330,7 +367,8 @@ std::uint64_t score_geo_step(const ScrStep& s, const ScrParticle& p, Ws& w) {
           print_step(s);
           break;
         }
-        score_quantity(pg, e, s, p, b, 1.0);
+        StepLet sl;
+        quantity_into(pg, e, s, p, b, 1.0, bin_ivolume(*g, b), sl);
         ++n;
         continue;
       }
@@ -342,20 +380,51 @@ std::uint64_t score_geo_step(const ScrStep& s, const ScrParticle& p, Ws& w) {
       if (pg.diff2type) i2 = axis_bin(v2, pg.lower2, pg.upper2, pg.nbins2, pg.log2);
       if (i1 < 0 || i2 < 0) continue;
       const std::uint64_t off = g->elements * static_cast<std::uint64_t>(i1 + pg.nbins1 * i2);
-      for (std::uint64_t k = 0; k < j.nhit; ++k) {
-        if (j.bins[k] >= pg.length) {
-          out_of_bounds(j.bins[k], pg.length, "1212");
-          kv_printf_warn("nv  : %li", static_cast<long>(j.nhit));
-          kv_printf_warn("frac: %f", j.frac[k]);
-          kv_printf_warn("geot: %i", g->type);
-          print_step(s);
-          break;
+      // The bins the step crosses, each scored by f(entry, fraction).
+      auto hits = [&](auto&& f) {
+        for (std::uint64_t k = 0; k < j.nhit; ++k) {
+          if (j.bins[k] >= pg.length) {
+            out_of_bounds(j.bins[k], pg.length, "1212");
+            kv_printf_warn("nv  : %li", static_cast<long>(j.nhit));
+            kv_printf_warn("frac: %f", j.frac[k]);
+            kv_printf_warn("geot: %i", g->type);
+            print_step(s);
+            break;
+          }
+          const std::uint64_t entry = j.bins[k] + off;
+          if (entry >= pg.length) continue;
+          g->bin = static_cast<std::int64_t>(j.bins[k]);
+          f(entry, j.frac[k]);
+          ++n;
         }
-        const std::uint64_t entry = j.bins[k] + off;
-        if (entry >= pg.length) continue;
-        g->bin = static_cast<std::int64_t>(j.bins[k]);
-        score_quantity(pg, e, s, p, entry, j.frac[k]);
-        ++n;
+      };
+      // Only a cylinder's bins differ in volume. The quantities most often
+      // scored on a grid get loops of their own, with the terms that do not
+      // depend on the bin formed once.
+      const bool rings = g->type == GEO_CYL;
+      const double iV = rings ? 0 : bin_ivolume(*g, 0);
+      const double dE = s.dE, L = s.length, rho = s.rho;
+      switch (rings ? Q_NONE : pg.quantity) {
+        case Q_ENERGY:
+          hits([&](std::uint64_t i, double f) { add(pg.data, pg.data_var, i, f * dE); });
+          break;
+        case Q_FLUENCE:
+          hits([&](std::uint64_t i, double f) { add(pg.data, pg.data_var, i, f * L * iV); });
+          break;
+        case Q_DOSE:
+        case Q_DDD:
+          if (rho > 1e-9)
+            hits([&](std::uint64_t i, double f) { add(pg.data, pg.data_var, i, f * dE * iV / rho); });
+          else
+            hits([](std::uint64_t, double) {});
+          break;
+        default: {
+          StepLet sl;
+          hits([&](std::uint64_t i, double f) {
+            quantity_into(pg, e, s, p, i, f, rings ? bin_ivolume(*g, static_cast<std::uint64_t>(g->bin)) : iV,
+                          sl);
+          });
+        }
       }
     }
   }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +35,19 @@ struct Jac {
   std::vector<std::uint64_t> bins;
   std::uint64_t nhit = 0;
   std::uint64_t capacity = 0;
-  // 1 / width of the mesh bins along each axis, and the width it was formed
-  // from (a geometry's widths may be set after its lists).
+  // Formed from the grid for the one-bin test of a mesh, again whenever the
+  // grid differs from the one they were formed from (a geometry's bounds
+  // may be set after its lists): 1 / width of the bins along each axis, the
+  // margin it gives, and for an axis of one bin an interval of positions
+  // that the test finds in that bin (empty for the other axes).
   double inv_width[3] = {0, 0, 0};
-  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-  double inv_width_of[3] = {kNone, kNone, kNone};
+  double margin[3] = {0, 0, 0};
+  double inner_lo[3] = {0, 0, 0};
+  double inner_hi[3] = {0, 0, 0};
+  bool grid_known = false;
+  double grid_lower[3] = {0, 0, 0};
+  double grid_width[3] = {0, 0, 0};
+  std::uint32_t grid_nbins[3] = {0, 0, 0};
 };
 
 struct Geo {

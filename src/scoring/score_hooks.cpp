@@ -69,8 +69,10 @@ namespace {
 
 // The keyword-format step from its energies, length and advance; for a
 // charged particle with the direction (u, v, w) its displacement gives.
-void format_step(const double& a1, const double& a2, const double& a3, const double& a4,
-                 const double& a5, bool charged, double u, double v, double w) {
+[[gnu::always_inline]] inline void format_step(const double& a1, const double& a2,
+                                               const double& a3, const double& a4,
+                                               const double& a5, bool charged, double u, double v,
+                                               double w) {
   ScrStep& s = scr_step;
   s.E0 = a1 * a3;
   s.dE = a1 * a2;
@@ -126,15 +128,15 @@ int kv_score_steps(const int& n, const double* a) {
     return 1;
   }
   // The directions first: they do not depend on one another, so their long
-  // chains of roots and divisions overlap.
+  // chains of roots and divisions overlap. Nothing of the run's flight
+  // direction changes while it is scored.
+  double fd[3];
+  score_env.flight_dir(fd);
   constexpr int kChunk = 64;
   double d[kChunk][3];
   for (int k0 = 0; k0 < n; k0 += kChunk) {
     const int m = std::min(kChunk, n - k0);
-    for (int k = 0; k < m; ++k) {
-      const double* q = a + 8L * (k0 + k);
-      step_direction(q[5], q[6], q[7], d[k][0], d[k][1], d[k][2]);
-    }
+    dir_deflect_steps(m, a + 8L * k0, fd, d);
     for (int k = 0; k < m; ++k) {
       const double* q = a + 8L * (k0 + k);
       format_step(q[0], q[1], q[2], q[3], q[4], true, d[k][0], d[k][1], d[k][2]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "common/messages.h"
@@ -47,7 +48,10 @@ bool finite_step(const ScrStep& s) {
 inline std::int64_t to_index(double f) {
   constexpr double big = 4.611686018427388e18;
   if (!(f > -big && f < big)) return f > 0 ? INT64_C(1) << 62 : -(INT64_C(1) << 62);
-  return static_cast<std::int64_t>(std::floor(f));
+  // The floor without a call: the truncation, one less below zero unless f
+  // is whole (both exact within +-2^62).
+  const auto t = static_cast<std::int64_t>(f);
+  return f < static_cast<double>(t) ? t - 1 : t;
 }
 
 }  // namespace
@@ -84,22 +88,69 @@ namespace {
 // farther from the bin's faces than the walk below nudges its start point
 // (1e-9 cm) and than rounding can reach: the walk finds that bin on the axis
 // and never a face of it within the step.
-[[gnu::always_inline]] inline bool same_bin(const Geo& g, Jac& j, int k, double st, double en,
-                                            std::int64_t& ib) {
+[[gnu::always_inline]] inline bool same_bin_test(const Geo& g, const Jac& j, int k, double st,
+                                                 double en, std::int64_t& ib) {
   // Positions in bins; the margin leaves room for the rounding of the
   // reciprocal too.
-  if (!(j.inv_width_of[k] == g.width[k])) {
-    j.inv_width[k] = 1.0 / g.width[k];
-    j.inv_width_of[k] = g.width[k];
-  }
   const double iw = j.inv_width[k];
   const double fs = (st - g.lower[k]) * iw;
   const double fe = (en - g.lower[k]) * iw;
   if (!(fs >= 0 && fs < g.nbins[k])) return false;
   ib = static_cast<std::int64_t>(fs);
-  const double b = static_cast<double>(ib);
-  const double m = 1e-6 + 1e-8 * iw;
-  return fs - b > m && b + 1 - fs > m && fe - b > m && b + 1 - fe > m;
+  const double b = static_cast<double>(ib), b1 = b + 1;
+  const double m = j.margin[k];
+  // All four without branches: they are cheap and rarely decide early.
+  return (fs - b > m) & (b1 - fs > m) & (fe - b > m) & (b1 - fe > m);
+}
+
+// The values the one-bin test takes from the grid. On an axis of one bin
+// the position in bins grows with the position and the test asks for it to
+// lie in an interval, so every step between two positions that pass, both
+// ends included, passes too: the interval between two such positions near
+// the faces stands in for the test there.
+void form_grid_terms(const Geo& g, Jac& j) {
+  for (int k = 0; k < 3; ++k) {
+    j.inv_width[k] = 1.0 / g.width[k];
+    j.margin[k] = 1e-6 + 1e-8 * j.inv_width[k];
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    const double iw = j.inv_width[k];
+    if (g.nbins[k] == 1 && iw > 0 && std::isfinite(iw) && std::isfinite(j.margin[k])) {
+      auto in_bin = [&](double x) {
+        std::int64_t ib;
+        return same_bin_test(g, j, k, x, x, ib);
+      };
+      const double w = g.width[k], x0 = g.lower[k], c = 4 * j.margin[k] * w;
+      const double a = x0 + c, b = x0 + w - c, mid = x0 + 0.5 * w;
+      if (a <= b && in_bin(a) && in_bin(b)) {
+        lo = a;
+        hi = b;
+      } else if (in_bin(mid)) {
+        lo = hi = mid;
+      }
+    }
+    j.inner_lo[k] = lo;
+    j.inner_hi[k] = hi;
+  }
+  std::memcpy(j.grid_lower, g.lower, sizeof g.lower);
+  std::memcpy(j.grid_width, g.width, sizeof g.width);
+  std::memcpy(j.grid_nbins, g.nbins, sizeof g.nbins);
+  j.grid_known = true;
+}
+
+[[gnu::always_inline]] inline void grid_terms(const Geo& g, Jac& j) {
+  if (!j.grid_known || std::memcmp(j.grid_lower, g.lower, sizeof g.lower) != 0 ||
+      std::memcmp(j.grid_width, g.width, sizeof g.width) != 0 ||
+      std::memcmp(j.grid_nbins, g.nbins, sizeof g.nbins) != 0)
+    form_grid_terms(g, j);
+}
+
+[[gnu::always_inline]] inline bool same_bin(const Geo& g, const Jac& j, int k, double st, double en,
+                                            std::int64_t& ib) {
+  if (st >= j.inner_lo[k] && st <= j.inner_hi[k] && en >= j.inner_lo[k] && en <= j.inner_hi[k]) {
+    ib = 0;
+    return true;
+  }
+  return same_bin_test(g, j, k, st, en, ib);
 }
 
 // The axes on which the step stays in one bin, with their bins.
@@ -109,8 +160,11 @@ struct Still {
 };
 [[gnu::always_inline]] inline Still still_axes(const Geo& g, Jac& j, const double (&st)[3],
                                                const double (&en)[3]) {
+  grid_terms(g, j);
   Still a{};
-  for (int k = 0; k < 3; ++k) a.on[k] = same_bin(g, j, k, st[k], en[k], a.bin[k]);
+  a.on[0] = same_bin(g, j, 0, st[0], en[0], a.bin[0]);
+  a.on[1] = same_bin(g, j, 1, st[1], en[1], a.bin[1]);
+  a.on[2] = same_bin(g, j, 2, st[2], en[2], a.bin[2]);
   return a;
 }
 
@@ -147,7 +201,16 @@ int jacobs_msh_walk_faces(Geo& g, const ScrStep& s) { return msh_walk(g, s, Stil
 
 namespace {
 
-int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
+// The walk with the moving axis kMove known (the other two stay in one bin),
+// or with any axes moving (kMove -1).
+template <int kMove>
+int walk_axes(Geo& g, const ScrStep& s, const Still& still) {
+  auto stays = [&](int k) {
+    if constexpr (kMove >= 0)
+      return k != kMove;
+    else
+      return still.on[k];
+  };
   Jac& j = *g.jac;
   j.nhit = 0;
   if (!finite_step(s)) {
@@ -163,7 +226,8 @@ int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
   // nor are the nearest. Its index is its bin, its next face never reached.
   constexpr double kNever = std::numeric_limits<double>::infinity();
   std::int64_t i[3], step[3], n[3];
-  double d[3], ad[3], da[3], al[3];
+  double d[3] = {0, 0, 0}, ad[3] = {0, 0, 0}, da[3] = {0, 0, 0}, al[3];
+#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
     i[k] = still.bin[k];
     n[k] = g.nbins[k];
@@ -171,8 +235,9 @@ int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
     al[k] = kNever;
   }
   double ain = 0, aout = 1;
+#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
-    if (still.on[k]) continue;
+    if (stays(k)) continue;
     d[k] = en[k] - st[k];
     if (std::fabs(d[k]) < 1e-9) d[k] = d[k] < 0 ? -1e-9 : 1e-9;
     ad[k] = std::fabs(d[k]);
@@ -183,8 +248,9 @@ int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
   }
   if (!(ain < aout)) return 0;
 
+#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
-    if (still.on[k]) continue;
+    if (stays(k)) continue;
     step[k] = d[k] > 0 ? 1 : -1;
     da[k] = g.width[k] / ad[k];
     const double p = st[k] + (ain + 1e-9 / ad[k]) * d[k];
@@ -241,6 +307,14 @@ int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
     al[ax] += da[ax];
     if (gone(ax)) return leave();
   }
+}
+
+int msh_walk(Geo& g, const ScrStep& s, const Still& still) {
+  // Most steps that cross faces cross those of one axis only.
+  if (still.on[0] && still.on[1] && !still.on[2]) return walk_axes<2>(g, s, still);
+  if (!still.on[0] && still.on[1] && still.on[2]) return walk_axes<0>(g, s, still);
+  if (still.on[0] && !still.on[1] && still.on[2]) return walk_axes<1>(g, s, still);
+  return walk_axes<-1>(g, s, still);
 }
 
 }  // namespace

@@ -134,20 +134,12 @@ int dir_rotate(double ct1, double sp1, double cp1, double ct2, double sp2, doubl
                 sp, cp, st);
 }
 
-void dir_deflect(double a, double b, double c, double dx, double dy, double dz, double& u,
-                 double& v, double& w) {
-  // The flight direction is the same for every sub-step of a walk: its
-  // angles are kept from the last call with the same bits.
-  static double last[3] = {0, 0, 0}, ct1 = 0, sp1 = 0, cp1 = 1, s1 = 1;
-  static bool known = false;
-  const double now[3] = {dx, dy, dz};
-  if (!known || std::memcmp(now, last, sizeof now) != 0) {
-    double l1;
-    vec_dircos(dx, dy, dz, l1, ct1, sp1, cp1);
-    s1 = std::sqrt(1 - ct1 * ct1);
-    std::memcpy(last, now, sizeof now);
-    known = true;
-  }
+namespace {
+
+// The vector (a, b, c) of the frame whose third axis has the polar angle
+// (ct1, s1) and the azimuth (sp1, cp1), as laboratory direction cosines.
+[[gnu::always_inline]] inline void deflect(double a, double b, double c, double ct1, double s1,
+                                           double sp1, double cp1, double& u, double& v, double& w) {
   double l2 = std::sqrt(a * a + b * b + c * c);
   if (l2 == 0) {
     a = b = 0;
@@ -165,6 +157,35 @@ void dir_deflect(double a, double b, double c, double dx, double dy, double dz, 
   u = st * cp;
   v = st * sp;
   w = ct;
+}
+
+}  // namespace
+
+void dir_deflect(double a, double b, double c, double dx, double dy, double dz, double& u,
+                 double& v, double& w) {
+  // The flight direction is the same for every sub-step of a walk: its
+  // angles are kept from the last call with the same bits.
+  static double last[3] = {0, 0, 0}, ct1 = 0, sp1 = 0, cp1 = 1, s1 = 1;
+  static bool known = false;
+  const double now[3] = {dx, dy, dz};
+  if (!known || std::memcmp(now, last, sizeof now) != 0) {
+    double l1;
+    vec_dircos(dx, dy, dz, l1, ct1, sp1, cp1);
+    s1 = std::sqrt(1 - ct1 * ct1);
+    std::memcpy(last, now, sizeof now);
+    known = true;
+  }
+  deflect(a, b, c, ct1, s1, sp1, cp1, u, v, w);
+}
+
+void dir_deflect_steps(int n, const double* a, const double fd[3], double (*uvw)[3]) {
+  double l1, ct1, sp1, cp1;
+  vec_dircos(fd[0], fd[1], fd[2], l1, ct1, sp1, cp1);
+  const double s1 = std::sqrt(1 - ct1 * ct1);
+  for (int k = 0; k < n; ++k) {
+    const double* q = a + 8L * k;
+    deflect(q[5], q[6], q[7], ct1, s1, sp1, cp1, uvw[k][0], uvw[k][1], uvw[k][2]);
+  }
 }
 
 int ct_mesh_path(const double& x, const double& y, const double& z, const double& dx,

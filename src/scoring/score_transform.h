@@ -27,6 +27,9 @@ int dir_rotate(double ct1, double sp1, double cp1, double ct2, double sp2, doubl
 // as laboratory direction cosines.
 void dir_deflect(double a, double b, double c, double dx, double dy, double dz, double& u,
                  double& v, double& w);
+// dir_deflect of the vectors (a[8k+5], a[8k+6], a[8k+7]), k < n, all in the
+// frame of the direction fd (the runs of steps kv_score_steps takes).
+void dir_deflect_steps(int n, const double* a, const double fd[3], double (*uvw)[3]);
 
 // The voxel scoring geometry of the CT cube, registered by the CT set-up.
 inline Geo* ct_geo = nullptr;

@@ -52,8 +52,8 @@ const char* kOut = "Output\n filename a.bdo\n quantity dose\n";
 
 // A step inside one bin takes a short cut, and the walk leaves out the axes
 // on which the step stays in one bin: both must give what the walk over the
-// faces of every axis gives, bit for bit, also next to the faces and for
-// steps along an axis or of no length.
+// faces of every axis gives, bit for bit, also next to the faces (those of
+// the axis of one bin too) and for steps along an axis or of no length.
 TEST_F(Split, StepInOneBinGivesWhatTheWalkGives) {
   auto s = scoretest::ready(std::string("Geometry mesh\n x -1 1 1\n y -2 2 40\n z 0 3 30\n") + kOut);
   Geo& g = geo(s);
@@ -65,6 +65,8 @@ TEST_F(Split, StepInOneBinGivesWhatTheWalkGives) {
     // Often on or next to a face of the grid.
     if (n % 3 == 0) p[2] = std::round(p[2] * 10) / 10 + (n % 2 ? tiny(rng) : 0.0);
     if (n % 5 == 0) p[1] = std::round(p[1] * 10) / 10 + tiny(rng);
+    // Within a few margins of a face of the axis of one bin.
+    if (n % 11 == 0) p[0] = (n % 2 ? 1.0 : -1.0) + 2e-5 * (u(rng) - 1.5) / 1.8;
     const double len = n % 7 == 0 ? 0.0 : std::pow(10.0, -9 + 9 * (u(rng) + 0.3) / 3.6);
     const double dir[3] = {n % 4 == 0 ? 0.0 : u(rng) - 1.5, u(rng) - 1.5, u(rng) - 1.5};
     const double dl = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
