@@ -263,7 +263,10 @@ float weight(const FermiPartition& q, float Mstar, float cia) {
   return mp * fermic.g(q.n) * q.o / (h * q.ident);
 }
 
+// A product record, written whole: it carries no chain flags, channel or
+// excitation.
 void record(int kst, float ct, float sf, float cf, float t, float z, float m) {
+  for (int w : {1, 2, 3, 10}) sptu(w, kst) = 0.f;
   sptu(4, kst) = ct;
   sptu(5, kst) = sf;
   sptu(6, kst) = cf;
@@ -402,8 +405,10 @@ void razval(const float& U, const float& A, const float& Z, const float* p, int&
     deexcall.overflow = true;
     return;
   }
-  for (int r = 1; r <= nout; ++r)
+  for (int r = 1; r <= nout; ++r) {
+    for (int w : {1, 2, 3, 10}) sptu(w, i1 + r - 1) = 0.f;
     for (int w = 1; w <= 6; ++w) sptu(3 + w, i1 + r - 1) = sfr(w, r);
+  }
   KST = i1 + nout;
 }
 
