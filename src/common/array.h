@@ -65,18 +65,21 @@ class Array {
   static constexpr long dim_lo[] = {D::lo...};
   static constexpr long dim_hi[] = {D::hi...};
 
+  // Straight-line index arithmetic: one unsigned comparison per index, the
+  // strides known at compile time; the first dimension out of range is named.
   template <class... I>
   static std::size_t offset(I... i) {
     static_assert(sizeof...(I) == rank, "wrong number of indices");
-    const long idx[] = {i...};
     std::size_t off = 0, stride = 1;
-    for (int k = 0; k < rank; ++k) {
-      if (idx[k] < dim_lo[k] || idx[k] > dim_hi[k]) [[unlikely]]
-        array_bound_error(Nm.s, k + 1, idx[k], dim_lo[k], dim_hi[k]);
-      off += static_cast<std::size_t>(idx[k] - dim_lo[k]) * stride;
-      stride *= static_cast<std::size_t>(dim_hi[k] - dim_lo[k] + 1);
-    }
+    int k = 0;
+    ((check<D>(++k, i), off += static_cast<std::size_t>(i - D::lo) * stride, stride *= D::n), ...);
     return off;
+  }
+  template <class Dk>
+  static void check(int k, long i) {
+    if (static_cast<unsigned long>(i - Dk::lo) > static_cast<unsigned long>(Dk::hi - Dk::lo))
+        [[unlikely]]
+      array_bound_error(Nm.s, k, i, Dk::lo, Dk::hi);
   }
 
   T data_[count]{};

@@ -118,7 +118,8 @@ void vinit(double* v1, double* v2, const double& a1, const double& a2, const dou
 double partn(const int& k, const int& i, Rec rec, Irec irec) {
   for (int j = 1; j <= 3; ++j) rec(j) = xc(k, i, j);
   const double r = length(rec(1), rec(2), rec(3));
-  const double tf = rpoten(fermi_at(k, r));
+  const double ef = fermi_at(k, r);
+  const double tf = rpoten(ef);
   const double t = tf * std::pow(rndmd(0), kTwoThirds);
   const double p = std::sqrt((1.88f + t) * t);
   const double ct = 1.0 - 2.0 * rndmd(0);
@@ -134,7 +135,9 @@ double partn(const int& k, const int& i, Rec rec, Irec irec) {
   irec(3) = 0;
   irec(4) = 1;
   irec(5) = 0;
-  const double v = poten(rec, irec, k);
+  // poten of this nucleon: at the same place, with the Fermi energy above.
+  const double rr = nucagt.R(k);
+  const double v = rr <= 0.0 || r / rr >= 1.5f ? 0.0 : rpoten(ef) + nucagt.EPS(k);
   rec(9) = 0.94f - v + t;
   return v;
 }

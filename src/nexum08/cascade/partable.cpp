@@ -39,11 +39,12 @@ const PanTable& pantable() {
 }
 
 void panuid(const int& code, int& row, FText<8>& name) {
+  const PanTable& t = pantable();
   row = 0;
   for (int k = 1; k <= kPanRows; ++k)
-    if (pantable().identp(k) == code) {
+    if (t.identp(k) == code) {
       row = k;
-      name = pantable().pname(k);
+      name = t.pname(k);
       return;
     }
 }
@@ -54,11 +55,12 @@ void panrow(int& code, const int& row, FText<8>& name) {
 }
 
 void pannam(int& code, int& row, const FText<8>& name) {
+  const PanTable& t = pantable();
   row = 0;
   for (int k = 1; k <= kPanRows; ++k)
-    if (pantable().pname(k).view() == name.view()) {
+    if (t.pname(k).view() == name.view()) {
       row = k;
-      code = pantable().identp(k);
+      code = t.identp(k);
       return;
     }
 }

@@ -223,7 +223,6 @@ void deex(const float& U, const float& A, const float& Z, const float& px, const
   deexpar.RNCL = parlev(27);
   deexpar.AMS = parlev(28);
   deexpar.AMFS = parlev(29);
-  sptu.fill(0.f);
   deexcall = DeexCall{};
 
   float u = U / 1000.f, a = A, z = Z;
@@ -267,7 +266,9 @@ void deex(const float& U, const float& A, const float& Z, const float& px, const
     return true;
   };
 
-  for (int r = 1; r <= kSptuRecords; ++r) {
+  // The records of this call, 1..kst-1; those beyond may be left from an
+  // earlier one.
+  for (int r = 1; r < kst; ++r) {
     const float m = sptu(9, r);
     if (m <= 0.f) break;
     const float ct = sptu(4, r), sf = sptu(5, r), cf = sptu(6, r), t = sptu(7, r), zc = sptu(8, r);

@@ -1,5 +1,6 @@
 #include "nexum08/deexcitation/deex_fermi.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/reentry.h"
@@ -123,75 +124,96 @@ Array<"gfac", float, Dim<3, 20>> phase_factors() {
 // The candidate partition: state rows j(1) <= j(2) <= ... <= j(n).
 struct Candidate {
   Arr<"j", int, 20> j;
-  bool exhausted = false;
 };
 Candidate cand;
 
-int sum_a(const FermiStates& t, int n) {
-  int s = 0;
-  for (int i = 1; i <= n; ++i) s += t.ian(cand.j(i));
-  return s;
+// Cube roots of the mass numbers 1..20 as the Coulomb term takes them.
+const Arr<"a^(1/3)", float, 20>& cube_roots() {
+  static const auto t = [] {
+    Arr<"a^(1/3)", float, 20> c;
+    for (int a = 1; a <= 20; ++a) c(a) = std::pow(static_cast<float>(a), 0.333333f);
+    return c;
+  }();
+  return t;
 }
 
-// Advances the candidate to the next partition of (IA, IZ) into n states,
-// an odometer whose first position turns fastest. A position whose sum of
-// mass numbers is already too large carries at once: the rows ascend in A,
-// so no partition is lost.
-void disnum(const FermiStates& t, int IA, int IZ, int n) {
-  Arr<"j", int, 20>& j = cand.j;
-  for (;;) {
-    j(1) = j(1) + 1;
-    int k = 1;
-    bool found = false;
-    for (;;) {
-      if (j(k) <= j(k + 1)) {
-        const int sa = sum_a(t, n);
-        if (sa < IA) break;
-        if (sa == IA) {
-          found = true;
-          break;
-        }
-      }
-      j(k) = 1;
-      if (k == n - 1) {
-        j(n) = j(n) + 1;
-        if (j(n) > t.rows) {
-          cand.exhausted = true;
-          return;
-        }
-        const int sa = sum_a(t, n);
-        if (sa < IA) break;
-        if (sa > IA) {
-          cand.exhausted = true;
-          return;
-        }
-        found = true;
-        break;
-      }
-      j(k + 1) = j(k + 1) + 1;
-      k = k + 1;
-    }
-    if (!found) continue;
-    int sz = 0;
-    for (int i = 1; i <= n; ++i) sz += t.izn(j(i));
-    if (sz == IZ) return;
-  }
-}
+// The Coulomb term's constant factor for kappa_C kc (GeV).
+float coulomb_factor(float kc) { return 0.6646154f * 0.001f * std::pow(1.f + kc, -0.333333f); }
 
-// Coulomb energy (GeV) of the candidate's n fragments, not negative.
-float bcul(const FermiStates& t, int n) {
+// Coulomb energy (GeV) of the candidate's n fragments, not negative; f is
+// coulomb_factor(fermic.kc).
+float bcul(const FermiStates& t, int n, float f) {
+  const Arr<"a^(1/3)", float, 20>& cr = cube_roots();
   int a = 0, z = 0;
   float s = 0.f;
   for (int i = 1; i <= n; ++i) {
-    const float ai = static_cast<float>(t.ian(cand.j(i))), zi = static_cast<float>(t.izn(cand.j(i)));
+    const float zi = static_cast<float>(t.izn(cand.j(i)));
     a += t.ian(cand.j(i));
     z += t.izn(cand.j(i));
-    s = s + zi * zi / std::pow(ai, 0.333333f);
+    s = s + zi * zi / cr(t.ian(cand.j(i)));
   }
   const float fz = static_cast<float>(z);
-  const float ec = 0.6646154f * 0.001f * std::pow(1.f + fermic.kc, -0.333333f) *
-                   (fz * fz / std::pow(static_cast<float>(a), 0.333333f) - s);
+  const float ec = f * (fz * fz / cr(a) - s);
   return ec < 0.f ? 0.f : ec;
+}
+
+// The candidate with its constant factors appended to e.
+void add_candidate(FermiPartitions& e, const FermiStates& t, int n, float fa, float fc) {
+  FermiPartition q;
+  q.n = n;
+  q.first = static_cast<int>(e.rows.size());
+  float s = 0.f, d = 1.f, g = 1.f, u = 1.f;
+  for (int i = 1; i <= n; ++i) {
+    const int r = cand.j(i);
+    e.rows.push_back(r);
+    s = s + t.mass(r);
+    d = d * static_cast<float>(t.ian(r));
+    g = g * static_cast<float>(t.ign(r));
+    if (i < n) {
+      int same = 0;
+      for (int k = i + 1; k <= n; ++k) same += cand.j(k) == r;
+      u = u * static_cast<float>(1 + same);
+    }
+  }
+  q.msum = s;
+  const float x = d / fa;
+  q.o = x * std::sqrt(x) * g;
+  q.ec = bcul(t, n, fc);
+  q.ident = u;
+  e.part.push_back(q);
+  e.nk(n) = e.nk(n) + 1;
+}
+
+// One enumeration: the nucleus, the table and, by row r, the largest charge
+// among rows 1..r.
+struct Search {
+  FermiPartitions& e;
+  const FermiStates& t;
+  int IA, IZ, n;
+  float fa, fc;  // A as a float, the Coulomb factor
+  Arr<"zmax", int, 100> zmax;
+};
+
+// Positions k+1..n of the candidate are set, with mass numbers a and
+// charges z in all; every choice of rows j(1) <= ... <= j(k) <= j(k+1) that
+// completes a partition of (IA, IZ) is appended, j(k) turning slowest, so
+// that the partitions come in the order of an odometer whose first position
+// turns fastest. The rows ascend in A, so positions 1..k-1 below row r add
+// between k-1 times the lightest A and k-1 times that of r; a row whose
+// completions all miss A or Z is passed over, and once the lightest
+// completion is too heavy so is that of every later row.
+void complete(Search& c, int k, int a, int z) {
+  const FermiStates& t = c.t;
+  const int top = k == c.n ? t.rows : cand.j(k + 1);
+  const int lightest = (k - 1) * t.ian(1);
+  for (int r = 1; r <= top; ++r) {
+    const int ar = a + t.ian(r), zr = z + t.izn(r);
+    if (ar + lightest > c.IA) break;
+    if (ar + (k - 1) * t.ian(r) < c.IA || zr > c.IZ || zr + (k - 1) * c.zmax(r) < c.IZ) continue;
+    cand.j(k) = r;
+    if (k > 1) complete(c, k - 1, ar, zr);
+    else add_candidate(c.e, t, c.n, c.fa, c.fc);
+  }
 }
 
 // Every partition of (IA, IZ) with its constant factors, in the order of
@@ -209,38 +231,11 @@ void enumerate(FermiPartitions& e, int IA, int IZ) {
   e.part.clear();
   e.rows.clear();
   e.nk.fill(0);
-  const float fa = static_cast<float>(IA);
+  Search c{e, t, IA, IZ, 0, static_cast<float>(IA), coulomb_factor(fermic.kc), {}};
+  for (int r = 1; r <= t.rows; ++r) c.zmax(r) = std::max(r > 1 ? c.zmax(r - 1) : 0, t.izn(r));
   for (int n = 2; n <= IA; ++n) {
-    cand.j(1) = 0;
-    for (int i = 2; i <= n; ++i) cand.j(i) = 1;
-    cand.exhausted = false;
-    for (;;) {
-      disnum(t, IA, IZ, n);
-      if (cand.exhausted) break;
-      FermiPartition q;
-      q.n = n;
-      q.first = static_cast<int>(e.rows.size());
-      float s = 0.f, d = 1.f, g = 1.f, u = 1.f;
-      for (int i = 1; i <= n; ++i) {
-        const int r = cand.j(i);
-        e.rows.push_back(r);
-        s = s + t.mass(r);
-        d = d * static_cast<float>(t.ian(r));
-        g = g * static_cast<float>(t.ign(r));
-        if (i < n) {
-          int same = 0;
-          for (int k = i + 1; k <= n; ++k) same += cand.j(k) == r;
-          u = u * static_cast<float>(1 + same);
-        }
-      }
-      q.msum = s;
-      const float x = d / fa;
-      q.o = x * std::sqrt(x) * g;
-      q.ec = bcul(t, n);
-      q.ident = u;
-      e.part.push_back(q);
-      e.nk(n) = e.nk(n) + 1;
-    }
+    c.n = n;
+    complete(c, n, 0, 0);
   }
   e.w.assign(e.part.size(), 0.f);
 }
@@ -268,7 +263,10 @@ float weight(const FermiPartition& q, float Mstar, float cia) {
   return mp * fermic.g(q.n) * q.o / (h * q.ident);
 }
 
+// A product record, written whole: it carries no chain flags, channel or
+// excitation.
 void record(int kst, float ct, float sf, float cf, float t, float z, float m) {
+  for (int w : {1, 2, 3, 10}) sptu(w, kst) = 0.f;
   sptu(4, kst) = ct;
   sptu(5, kst) = sf;
   sptu(6, kst) = cf;
@@ -407,8 +405,10 @@ void razval(const float& U, const float& A, const float& Z, const float* p, int&
     deexcall.overflow = true;
     return;
   }
-  for (int r = 1; r <= nout; ++r)
+  for (int r = 1; r <= nout; ++r) {
+    for (int w : {1, 2, 3, 10}) sptu(w, i1 + r - 1) = 0.f;
     for (int w = 1; w <= 6; ++w) sptu(3 + w, i1 + r - 1) = sfr(w, r);
+  }
   KST = i1 + nout;
 }
 

@@ -6,8 +6,10 @@
 
 namespace kv {
 
-// 500 records of 10 words, cleared at the start of each deex call and filled
-// in order; a record whose word 9 is <= 0 ends the list:
+// 500 records of 10 words, filled in order from record 1 by each deex call;
+// every record is written whole and the models only ever advance the next
+// free record, so the call reads records 1..kst-1 alone and those beyond may
+// be left from an earlier call. A record whose word 9 is <= 0 ends the list:
 //  1 1.0 on the residual record that ends an evaporation chain, else 0
 //  2 channel number of an evaporated particle, else 0
 //  3 on a residual record, the chain's fission flag (1.0 for the residue of

@@ -89,7 +89,9 @@ int ib(const int& id) {
   return 0;
 }
 
-int is(const int& id) {
+namespace {
+
+int strangeness_of(int id) {
   int f[3], js, idx;
   flavor_nominal(id, f[0], f[1], f[2], js, idx);
   int s = 0;
@@ -100,15 +102,41 @@ int is(const int& id) {
   return s;
 }
 
-double charge(const int& id) {
+// The charge in thirds of e.
+int charge_thirds(int id) {
   int f1, f2, f3, js, idx;
   flavor_nominal(id, f1, f2, f3, js, idx);
   if (std::abs(id) < 100) {
     const int q = ichrg(idx + 1);
-    return (id < 0 ? -q : q) / 3.0;
+    return id < 0 ? -q : q;
   }
   int q = 0;
   for (int f : {f1, f2, f3}) q += (f < 0 ? -1 : 1) * ichrg(std::abs(f) + 1);
+  return q;
+}
+
+// Strangeness and charge depend on the code alone: those of the codes up to
+// kKept in magnitude are kept once asked for.
+constexpr int kKept = 9999;
+constexpr int kUnknown = -1000;
+struct CodeFacts {
+  int s = kUnknown, q = kUnknown;
+};
+Array<"code facts", CodeFacts, Dim<-kKept, kKept>> facts;
+
+}  // namespace
+
+int is(const int& id) {
+  if (id < -kKept || id > kKept) return strangeness_of(id);
+  int& s = facts(id).s;
+  if (s == kUnknown) s = strangeness_of(id);
+  return s;
+}
+
+double charge(const int& id) {
+  if (id < -kKept || id > kKept) return charge_thirds(id) / 3.0;
+  int& q = facts(id).q;
+  if (q == kUnknown) q = charge_thirds(id);
   return q / 3.0;
 }
 
