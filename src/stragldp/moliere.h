@@ -39,6 +39,9 @@ void initmol(const int& med);
 // Polar angle of one sub-step: e the kinetic energy at its start (per
 // nucleon for types 21-25), ds its path (cm); ct the sampled cos(theta).
 void moliere(const double& e, const double& ds, double& ct);
+// The same cos(theta) (and draws) for a sub-step whose log10(ds / X0) at
+// the radiation length strpar.X0 is at hand (lg10).
+void moliere(const double& e, const double& ds, const double& lg10, double& ct);
 // Samples the angle for omega collisions at beta^2 beta2 with the
 // characteristic angle of molpar: out = (sin t cos p, sin t sin p, cos t).
 // Draws its uniform numbers three at a time with ran.

@@ -175,13 +175,14 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
   // Multiple scattering, from the start energy.
   const double t = ds / p.X0;
   const double f = p.f20 * (tau + 1.0) / (tau * (tau + 2.0));
-  const double lg = 1.0 + std::log10(t) / 9.0;
+  const double lg10 = std::log10(t);
+  const double lg = 1.0 + lg10 / 9.0;
   const double theta02 = f * f * z2 * t * lg * lg;
   const double len = ds * std::sqrt(theta02 / 6.0);
   double ax, ay;
   if (beamopts.MSCAT == 2) {
     // Moliere's angle replaces Highland's (g1 and g3 are drawn all the same).
-    moliere(e, ds, cts);
+    moliere(e, ds, lg10, cts);
     const double theta = acos_of_cos(cts);
     GrnRun rn;
     double s, c;
