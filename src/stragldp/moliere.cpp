@@ -197,10 +197,11 @@ bool gmol4_plain(float& y, float u, const float (&ys)[4], const float (&x)[4], f
   return true;
 }
 
-// The sampling of gmolie; without `out` only cos theta is formed (the
-// azimuth is drawn all the same).
-float sample_angle(const float b, const double& beta2, Arr<"out", double, 3>* out) {
-  if (!(b > 1.0816f)) return 1.0f;
+// The part of gmolie's sampling that draws nothing: B for b = ln omega and
+// the characteristic angle (from molpar's words). none: cos theta is 1.
+MolAngle angle_setup(const float b, const double& beta2) {
+  MolAngle a;
+  if (!(b > 1.0816f)) return a;
   // B - ln B = b by Newton's method.
   float bb = std::log(b) + b;
   bool settled = false;
@@ -212,9 +213,19 @@ float sample_angle(const float b, const double& beta2, Arr<"out", double, 3>* ou
       break;
     }
   }
-  if (!settled) return 1.0f;
-  const float chic = static_cast<float>(molpar.chcfac * std::sqrt(molpar.z2ds) / (beta2 * molpar.W));
-  const float rb = 1.0f / bb;
+  if (!settled) return a;
+  a.none = false;
+  a.bb = bb;
+  a.chic = static_cast<float>(molpar.chcfac * std::sqrt(molpar.z2ds) / (beta2 * molpar.W));
+  a.rb = 1.0f / bb;
+  return a;
+}
+
+// The sampling of gmolie after angle_setup; without `out` only cos theta is
+// formed (the azimuth is drawn all the same).
+float angle_draw(const MolAngle& a, Arr<"out", double, 3>* out) {
+  if (a.none) return 1.0f;
+  const float bb = a.bb, chic = a.chic, rb = a.rb;
 
   // Cumulative distribution at grid point k.
   auto cum = [&](int k) { return kRows.f0[k] + kRows.f1[k] * rb + kRows.f2[k] * rb * rb; };
@@ -303,10 +314,16 @@ void moliere(const double& e, const double& ds, double& ct) {
   const double beta2 = moliere_beta2(m, e);
   const float b = log_omega(m, ds, beta2);
   m.z2ds = m.z2 * ds;
-  ct = sample_angle(b, beta2, nullptr);
+  ct = angle_draw(angle_setup(b, beta2), nullptr);
 }
 
 void moliere(const double& e, const double& ds, const double& lg10, double& ct) {
+  ct = moliere_draw(moliere_setup(e, ds, lg10));
+}
+
+double moliere_draw(const MolAngle& a) { return angle_draw(a, nullptr); }
+
+MolAngle moliere_setup(const double& e, const double& ds, const double& lg10) {
   MolPar& m = molpar;
   const double beta2 = moliere_beta2(m, e);
   // ln omega = ln(omfac z^2 X0) + s2/S1 + ln 10 lg10 - sum_j zmol_j/S1
@@ -331,13 +348,13 @@ void moliere(const double& e, const double& ds, const double& lg10, double& ct) 
   }
   if (!known) b = log_omega(m, ds, beta2);
   m.z2ds = m.z2 * ds;
-  ct = sample_angle(b, beta2, nullptr);
+  return angle_setup(b, beta2);
 }
 
 void gmolie(const double& omega, const double& beta2, Arr<"out", double, 3>& out) {
   out(1) = 0.0;
   out(2) = 0.0;
-  out(3) = sample_angle(static_cast<float>(std::log(omega)), beta2, &out);
+  out(3) = angle_draw(angle_setup(static_cast<float>(std::log(omega)), beta2), &out);
 }
 
 void gmol4(float& y, const float& u, const float (&ys)[4], const float (&xs)[4], const float& tol,
