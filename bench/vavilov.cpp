@@ -42,8 +42,8 @@ static void BM_gmolie(benchmark::State& state) {
 }
 BENCHMARK(BM_gmolie);
 
-// moliere for a 100 MeV proton over 0.5 cm of water (two elements).
-static void BM_moliere_water(benchmark::State& state) {
+// Water (two elements) for a proton, with its radiation length.
+static void water_for_moliere() {
   kv::init_ran(88824798);
   auto& e = kv::medcom.elmix;
   e(kv::kElConc, 1, 1) = 0.0669f;
@@ -57,7 +57,13 @@ static void BM_moliere_water(benchmark::State& state) {
   kv::strpar.M = 938.272;
   kv::strpar.z = 1.0;
   kv::strpar.rho = 1.0;
+  kv::strpar.X0 = 36.08;
   kv::initmol(1);
+}
+
+// moliere for a 100 MeV proton over 0.5 cm of water.
+static void BM_moliere_water(benchmark::State& state) {
+  water_for_moliere();
   double ct;
   for (auto _ : state) {
     kv::moliere(100.0, 0.5, ct);
@@ -65,3 +71,15 @@ static void BM_moliere_water(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_moliere_water);
+
+// The same with log10(ds/X0) at hand, as a sub-step calls it.
+static void BM_moliere_water_substep(benchmark::State& state) {
+  water_for_moliere();
+  const double lg10 = std::log10(0.5 / kv::strpar.X0);
+  double ct;
+  for (auto _ : state) {
+    kv::moliere(100.0, 0.5, lg10, ct);
+    benchmark::DoNotOptimize(ct);
+  }
+}
+BENCHMARK(BM_moliere_water_substep);

@@ -92,6 +92,20 @@ Rising make_rising() {
 }
 const Rising kRising = make_rising();
 
+// The parts of ln omega that stay the same over a step (see moliere with
+// lg10), for the radiation length x0 they were formed with.
+struct LogOmega {
+  bool valid = false;
+  double x0 = 0;
+  double base = 0;  // ln(omfac z^2 X0) + s2/S1
+  int nel = 0;
+  double w[kMaxElem];    // zmol_j / S1
+  double gz2[kMaxElem];  // gfac Z_j^2
+};
+LogOmega log_omega_c;
+
+constexpr double kLn10 = std::numbers::ln10;
+
 }  // namespace
 
 void initmol(const int& med) {
@@ -122,6 +136,15 @@ void initmol(const int& med) {
   m.chcfac = 0.39612 * std::sqrt(m.s1 * m.rho);
   m.omfac = 6702.33 * m.s1 * m.rho;
   m.gfac = 1.778595e-4 * m.z2;
+  LogOmega& c = log_omega_c;
+  c.x0 = strpar.X0;
+  c.nel = m.nel;
+  c.base = std::log(m.omfac * m.z2 * c.x0) + m.s2 / m.s1;
+  for (int j = 1; j <= m.nel; ++j) {
+    c.w[j - 1] = m.zmol(j) / m.s1;
+    c.gz2[j - 1] = m.gfac * m.ac(j) * m.ac(j);
+  }
+  c.valid = true;
 }
 
 namespace {
@@ -174,11 +197,11 @@ bool gmol4_plain(float& y, float u, const float (&ys)[4], const float (&x)[4], f
   return true;
 }
 
-// The sampling of gmolie; without `out` only cos theta is formed (the
-// azimuth is drawn all the same).
-float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 3>* out) {
-  const float b = static_cast<float>(std::log(omega));
-  if (!(b > 1.0816f)) return 1.0f;
+// The part of gmolie's sampling that draws nothing: B for b = ln omega and
+// the characteristic angle (from molpar's words). none: cos theta is 1.
+MolAngle angle_setup(const float b, const double& beta2) {
+  MolAngle a;
+  if (!(b > 1.0816f)) return a;
   // B - ln B = b by Newton's method.
   float bb = std::log(b) + b;
   bool settled = false;
@@ -190,9 +213,19 @@ float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 
       break;
     }
   }
-  if (!settled) return 1.0f;
-  const float chic = static_cast<float>(molpar.chcfac * std::sqrt(molpar.z2ds) / (beta2 * molpar.W));
-  const float rb = 1.0f / bb;
+  if (!settled) return a;
+  a.none = false;
+  a.bb = bb;
+  a.chic = static_cast<float>(molpar.chcfac * std::sqrt(molpar.z2ds) / (beta2 * molpar.W));
+  a.rb = 1.0f / bb;
+  return a;
+}
+
+// The sampling of gmolie after angle_setup; without `out` only cos theta is
+// formed (the azimuth is drawn all the same).
+float angle_draw(const MolAngle& a, Arr<"out", double, 3>* out) {
+  if (a.none) return 1.0f;
+  const float bb = a.bb, chic = a.chic, rb = a.rb;
 
   // Cumulative distribution at grid point k.
   auto cum = [&](int k) { return kRows.f0[k] + kRows.f1[k] * rb + kRows.f2[k] * rb * rb; };
@@ -252,13 +285,10 @@ float sample_angle(const double& omega, const double& beta2, Arr<"out", double, 
   }
 }
 
-}  // namespace
 
-void moliere(const double& e, const double& ds, double& ct) {
-  MolPar& m = molpar;
-  const double tt = nucleons(strpar.JPART) * e;
-  m.W = strpar.M + tt;
-  const double beta2 = tt * (2.0 * strpar.M + tt) / (m.W * m.W);
+// The reduced logarithm of the number of collisions, float(ln omega), with
+// omega formed as moliere forms it.
+float log_omega(const MolPar& m, const double& ds, const double& beta2) {
   const double g = m.gfac / beta2;
   // initmol has filled (and bounds-checked) elements 1..nel.
   const double* zm = &m.zmol(1);
@@ -266,14 +296,65 @@ void moliere(const double& e, const double& ds, double& ct) {
   double s3 = 0;
   for (int j = 0; j < m.nel; ++j) s3 += zm[j] * std::log(1.0 + g * z[j] * z[j]);
   const double omega = m.omfac * std::exp((m.s2 - s3) / m.s1) * m.z2 * ds / beta2;
+  return static_cast<float>(std::log(omega));
+}
+
+// The particle's total energy (into molpar.W) and beta^2 at kinetic energy
+// e, as moliere forms them.
+double moliere_beta2(MolPar& m, const double& e) {
+  const double tt = nucleons(strpar.JPART) * e;
+  m.W = strpar.M + tt;
+  return tt * (2.0 * strpar.M + tt) / (m.W * m.W);
+}
+
+}  // namespace
+
+void moliere(const double& e, const double& ds, double& ct) {
+  MolPar& m = molpar;
+  const double beta2 = moliere_beta2(m, e);
+  const float b = log_omega(m, ds, beta2);
   m.z2ds = m.z2 * ds;
-  ct = sample_angle(omega, beta2, nullptr);
+  ct = angle_draw(angle_setup(b, beta2), nullptr);
+}
+
+void moliere(const double& e, const double& ds, const double& lg10, double& ct) {
+  ct = moliere_draw(moliere_setup(e, ds, lg10));
+}
+
+double moliere_draw(const MolAngle& a) { return angle_draw(a, nullptr); }
+
+MolAngle moliere_setup(const double& e, const double& ds, const double& lg10) {
+  MolPar& m = molpar;
+  const double beta2 = moliere_beta2(m, e);
+  // ln omega = ln(omfac z^2 X0) + s2/S1 + ln 10 lg10 - sum_j zmol_j/S1
+  // ln(beta^2 + gfac Z_j^2): beta^2 cancels, and no exponential is needed.
+  // This differs from the logarithm of the direct form by its roundings
+  // only, far below kTol (below 2e-14 over random media, charges, energies
+  // and paths), so where the whole band of kTol around it falls on one
+  // single-precision number, that is the direct form's float too; elsewhere
+  // (a few sub-steps in 10^3) the direct form is taken. Only where every
+  // word of the direct form is a normal number (beta^2 and omega far from
+  // the ends of the doubles), so that its roundings stay that small.
+  constexpr double kTol = 1e-10;
+  const LogOmega& c = log_omega_c;
+  float b;
+  bool known = false;
+  if (c.valid && c.x0 == strpar.X0 && beta2 >= 1e-30 && beta2 <= 1.0) {
+    double sum = 0;
+    for (int j = 0; j < c.nel; ++j) sum += c.w[j] * std::log(beta2 + c.gz2[j]);
+    const double lb = c.base + kLn10 * lg10 - sum;
+    b = static_cast<float>(lb - kTol);
+    known = std::fabs(lb) < 600.0 && b == static_cast<float>(lb + kTol);
+  }
+  if (!known) b = log_omega(m, ds, beta2);
+  m.z2ds = m.z2 * ds;
+  return angle_setup(b, beta2);
 }
 
 void gmolie(const double& omega, const double& beta2, Arr<"out", double, 3>& out) {
   out(1) = 0.0;
   out(2) = 0.0;
-  out(3) = sample_angle(omega, beta2, &out);
+  out(3) = angle_draw(angle_setup(static_cast<float>(std::log(omega)), beta2), &out);
 }
 
 void gmol4(float& y, const float& u, const float (&ys)[4], const float (&xs)[4], const float& tol,

@@ -117,6 +117,18 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
   const double z2 = p.z * p.z;
   const double zoa = p.zoa;
 
+  // The path in radiation lengths and, for Moliere's angle, the part of it
+  // that draws nothing depend on the start energy and the path only: they
+  // are formed first, so that their long chain of logarithms runs beside
+  // the straggling's draws.
+  const double t = ds / p.X0;
+  double lg10 = 0;
+  MolAngle mol;
+  if (beamopts.MSCAT != 0) {
+    lg10 = std::log10(t);
+    if (beamopts.MSCAT == 2) mol = moliere_setup(e, ds, lg10);
+  }
+
   // Energy-loss straggling and the normal deviates of the scattering draw
   // one run of numbers; Moliere's angle draws its own.
   double g1, g2, g3, g4;
@@ -173,15 +185,14 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
   }
 
   // Multiple scattering, from the start energy.
-  const double t = ds / p.X0;
   const double f = p.f20 * (tau + 1.0) / (tau * (tau + 2.0));
-  const double lg = 1.0 + std::log10(t) / 9.0;
+  const double lg = 1.0 + lg10 / 9.0;
   const double theta02 = f * f * z2 * t * lg * lg;
   const double len = ds * std::sqrt(theta02 / 6.0);
   double ax, ay;
   if (beamopts.MSCAT == 2) {
     // Moliere's angle replaces Highland's (g1 and g3 are drawn all the same).
-    moliere(e, ds, cts);
+    cts = moliere_draw(mol);
     const double theta = acos_of_cos(cts);
     GrnRun rn;
     double s, c;

@@ -186,4 +186,36 @@ TEST_F(Water, MoliereAngleOfOneSubStep) {
   }
 }
 
+// The sub-step form from log10(ds/X0) gives the direct form's cos theta and
+// leaves the generator where it does: for protons and alphas over a range
+// of energies and of paths within their ranges in water (most from the sum
+// of logarithms, some from the direct form where the rounding is not
+// certain), and after the radiation length changed without a new initmol.
+TEST_F(Water, MoliereFromLog10SameAsDirect) {
+  beamopts.MSCAT = 2;
+  auto same = [](double e, double ds) {
+    const double lg10 = std::log10(ds / strpar.X0);
+    RanSave before, direct, sub;
+    ranout(before);
+    double c1, c2;
+    moliere(e, ds, c1);
+    const double w1 = molpar.W, zd1 = molpar.z2ds;
+    ranout(direct);
+    ranin(before);
+    moliere(e, ds, lg10, c2);
+    ranout(sub);
+    return c1 == c2 && direct == sub && w1 == molpar.W && zd1 == molpar.z2ds;
+  };
+  for (int jpart : {2, 24}) {
+    prepstr(jpart, 150, 1);
+    for (double e = 0.1; e < 1500; e *= 1.07)
+      for (double ds : {1e-5, 3e-4, 0.01, 0.2, 1.0, 5.0})
+        if (ds < 0.5 * table_range(jpart, e)) {
+          EXPECT_TRUE(same(e, ds)) << jpart << " " << e << " " << ds;
+        }
+    strpar.X0 *= 2;
+    EXPECT_TRUE(same(100, 0.1));
+  }
+}
+
 }  // namespace
