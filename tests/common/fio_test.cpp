@@ -245,7 +245,7 @@ TEST(FreeRead, NumbersAtAndBeyondTheLimitsOfTheirTargets) {
       default: r = read_free(c.text, {d}); got = d; break;
     }
     EXPECT_EQ(r.status == ReadStatus::ok, c.ok) << c.text << " " << c.target;
-    if (c.ok) EXPECT_EQ(got, c.value) << c.text;
+    if (c.ok) { EXPECT_EQ(got, c.value) << c.text; }
     if (!c.ok) {
       EXPECT_EQ(got, -7) << c.text;  // the target keeps what it held
       EXPECT_NE(r.message.find("out of range"), std::string::npos) << r.message;

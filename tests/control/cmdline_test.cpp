@@ -32,7 +32,7 @@ TEST(Cmdline, TimeLimitsAreReadExactly) {
   for (const Case& c : cases) {
     int t = 0;
     EXPECT_EQ(kv_parse_hhmmss(c.text, t), c.status) << c.text;
-    if (c.status == HhmmssStatus::ok) EXPECT_EQ(t, c.seconds) << c.text;
+    if (c.status == HhmmssStatus::ok) { EXPECT_EQ(t, c.seconds) << c.text; }
     EXPECT_EQ(kv_parse_hhmmss(c.text), c.status == HhmmssStatus::ok ? c.seconds : -1) << c.text;
   }
 }

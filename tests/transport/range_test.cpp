@@ -292,7 +292,7 @@ TEST_F(Flight, TableStepsStayConsistentAboveTheTables) {
       EXPECT_EQ(r, path);
       EXPECT_NEAR(R(t) - R(tout), path, 1e-6 * R(t));
       const double depth = O(t) - O(tout);
-      if (!stops) EXPECT_NEAR(1000.0 - optrem, depth, 2e-4);
+      if (!stops) { EXPECT_NEAR(1000.0 - optrem, depth, 2e-4); }
       if (!stops && sprim < 0.05 * R(t)) {
         // Over a short step the loss and the depth follow the local slopes.
         const double dr = R(t) - R(0.99 * t);
@@ -306,7 +306,7 @@ TEST_F(Flight, TableStepsStayConsistentAboveTheTables) {
         ASSERT_EQ(ks, 0) << f;
         EXPECT_GE(r, last) << f;
         EXPECT_LE(r, path) << f;
-        if (depth > 1e-3) EXPECT_NEAR(O(t) - O(tout), f * depth, 1e-4 * depth) << f;
+        if (depth > 1e-3) { EXPECT_NEAR(O(t) - O(tout), f * depth, 1e-4 * depth) << f; }
         last = r;
       }
     }

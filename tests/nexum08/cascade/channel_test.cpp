@@ -152,7 +152,7 @@ TEST_F(Channel, EveryFinalStateKeepsItsQuantumNumbersAndFourMomentum) {
     // A leading baryon in slot m+1 or m+3.
     if (np == 1) EXPECT_EQ(memagt.ime(4, kM + 1), 1) << what;
     else EXPECT_TRUE(memagt.ime(4, kM + 1) != 0 || memagt.ime(4, kM + 3) != 0) << what;
-    if (ichtyp != 4) EXPECT_EQ(memagt.ime(4, kM + 1), 1) << what;
+    if (ichtyp != 4) { EXPECT_EQ(memagt.ime(4, kM + 1), 1) << what; }
   }
   EXPECT_EQ(routes[1], 0);
   EXPECT_GT(routes[2], 1000);

@@ -51,7 +51,7 @@ TEST(Cnagth, APionOnAProtonAtRest) {
     nexum_test::projectile(jp, 100, 1);
     const auto l = nexum_test::logged([&] { cnagth(p1, i1, p2, i2); });
     EXPECT_EQ(l.status, 70) << jp;
-    if (jp == 5) EXPECT_EQ(l.lines.at(0), "*** Error: CNAGTH DIAGNOSTIC: INVALID JPART=  5  IXINIT=          42  NUMTRE=   7");
+    if (jp == 5) { EXPECT_EQ(l.lines.at(0), "*** Error: CNAGTH DIAGNOSTIC: INVALID JPART=  5  IXINIT=          42  NUMTRE=   7"); }
   }
 }
 

@@ -379,7 +379,7 @@ TEST_F(Pointn, ImpactParametersOfEntriesAndOfRecordsAgree) {
 // Nucleus 1 at 0.8 c (gamma 5/3): its nucleon 1.5 fm behind the centre
 // stands 0.9 fm behind it in the cascade frame.
 TEST_F(Pointn, NucleonsOfAMovingNucleusAreLorentzContracted) {
-  Scene sc = empty_scene();
+  empty_scene();
   nucmot.vnuc(3, 1) = 0.8;
   nucmot.xnuc(2, 2) = 0;
   nucmot.xnuc(3, 1) = -2.0;

@@ -87,7 +87,7 @@ TEST(LeadOrder, LeadingParticlesOfTheStringModel) {
     EXPECT_EQ(got, want) << c.what;
     // Whole entries move: the marker word travels with the code.
     for (int k = 1; k <= int(want.size()); ++k)
-      if (want[k - 1] != -1) EXPECT_EQ(memagt.pme(1, nb + k), want[k - 1]) << c.what;
+      if (want[k - 1] != -1) { EXPECT_EQ(memagt.pme(1, nb + k), want[k - 1]) << c.what; }
   }
 }
 

@@ -27,7 +27,7 @@ Trace trace(float x0, const HalvingRule& rule, U u) {
     t.x.push_back(v);
     return u(v);
   });
-  if (!t.ok) EXPECT_EQ(x, t.x.back()) << "a failed search keeps the last value it evaluated";
+  if (!t.ok) { EXPECT_EQ(x, t.x.back()) << "a failed search keeps the last value it evaluated"; }
   return t;
 }
 

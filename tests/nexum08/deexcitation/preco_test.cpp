@@ -161,7 +161,7 @@ TEST_F(Preco, LightResiduesArePeeledProtonsFirst) {
       EXPECT_EQ(memagt.ime(1, r), k.charges[i]) << k.in.A << " row " << r;
       EXPECT_EQ(memagt.ime(4, r), 1);
       EXPECT_NEAR(memagt.pme(9, r), 0.94, 1e-6);
-      if (i + 1 < nrows) EXPECT_NEAR(rest_frame_T(r, P, k.in.A - i), k.T, 2e-4) << k.in.A << " row " << r;
+      if (i + 1 < nrows) { EXPECT_NEAR(rest_frame_T(r, P, k.in.A - i), k.T, 2e-4) << k.in.A << " row " << r; }
       for (int w = 0; w < 3; ++w) P[w] -= memagt.pme(4 + w, r);
     }
     for (int w = 0; w < 3; ++w) EXPECT_NEAR(P[w], 0, 1e-6);
@@ -265,7 +265,7 @@ TEST(PrecoParts, TransitionRatesHaveTheirSigns) {
           EXPECT_GT(lp, 0.f) << A << " " << U << " " << p << " " << h;
           EXPECT_GT(l0, 0.f) << A << " " << U << " " << p << " " << h;
           EXPECT_GE(lm, 0.f) << A << " " << U << " " << p << " " << h;
-          if (h == 0 || p + h <= 2) EXPECT_EQ(lm, 0.f);
+          if (h == 0 || p + h <= 2) { EXPECT_EQ(lm, 0.f); }
         }
 }
 

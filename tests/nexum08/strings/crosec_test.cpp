@@ -44,11 +44,6 @@ double xs_t(int mode, int id1, int id2, double t) {
 
 constexpr double kMpi = 0.13957, kMp = 0.93828, kMn = 0.93957;
 
-double crint_for(int a, int b, double t, int ch) {
-  smark(a, b);
-  return crint(t, ch);
-}
-
 using Crosec = testing::Test;
 
 TEST_F(Crosec, Sweep) {

@@ -225,7 +225,7 @@ TEST_F(Cylinders, SeveralCutPomerons) {
       most = std::max(most, n);
       ASSERT_LE(n, 4);  // two valence chains
       // Sea chains come first and carry no weights.
-      if (c.ncyl > 1) ASSERT_GT(first, 2 * (c.ncyl - 1));
+      if (c.ncyl > 1) { ASSERT_GT(first, 2 * (c.ncyl - 1)); }
     }
     EXPECT_GE(made, c.least) << c.w << " " << c.ncyl;
     EXPECT_EQ(most, 4);

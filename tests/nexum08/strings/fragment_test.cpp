@@ -328,8 +328,9 @@ TEST_F(Fragment, FractionAndAngleSamplers) {
       s2 += z * z;
     }
     EXPECT_NEAR(s / n, c.mean, 0.004) << c.ifln;
-    if (std::abs(c.ifln) <= 2)  // uniform
+    if (std::abs(c.ifln) <= 2) {  // uniform
       EXPECT_NEAR(s2 / n - (s / n) * (s / n), (c.hi - c.lo) * (c.hi - c.lo) / 12, 0.002) << c.ifln;
+    }
   }
   {
     kvtest::ScriptedRndmd d({0.25f, 0.9f});

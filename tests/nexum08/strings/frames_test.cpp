@@ -82,7 +82,7 @@ TEST(Frames, ListBoostsAreInverseAndKeepMassShells) {
   lorco(beta, 1, 2, 0);
   for (int i = 1; i <= 2; ++i)
     for (int c = 1; c <= 9; ++c)
-      if (c != 4) EXPECT_NEAR(hh.pptcl(c, i), p0[i - 1][c - 1], 1e-13) << i << " " << c;
+      if (c != 4) { EXPECT_NEAR(hh.pptcl(c, i), p0[i - 1][c - 1], 1e-13) << i << " " << c; }
   lortr(beta, 2, 1, 1);  // an empty range
   EXPECT_NEAR(hh.pptcl(1, 1), p0[0][0], 1e-13);
 }

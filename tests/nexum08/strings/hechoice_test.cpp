@@ -215,8 +215,9 @@ TEST_F(HeChoice, PomeronNumbers) {
       ca[j] = sa;
     }
     for (int j = 1; j <= NPOMX; ++j) EXPECT_NEAR(pomgen(j), c[j] / s, 1e-14) << w << " " << j;
-    if (w <= 30)
+    if (w <= 30) {
       for (int j = 1; j <= NPOMX; ++j) EXPECT_NEAR(poagen(j), ca[j] / sa, 1e-14) << w << " " << j;
+    }
   }
 }
 

@@ -88,10 +88,10 @@ class HeDiagrams : public testing::Test {
     EXPECT_EQ(t.b, ib(hp.IDA) + ib(hp.IDB));
     EXPECT_EQ(t.s, is(hp.IDA) + is(hp.IDB));
     for (int i = 1; i <= hh.NPTCL; ++i) {
-      if (orig >= 0) EXPECT_EQ(hh.iorig(i), orig) << i;
+      if (orig >= 0) { EXPECT_EQ(hh.iorig(i), orig) << i; }
       // Only hadrons that keep their identity (and those of a system
       // excited from one hadron) belong to an incoming particle.
-      if (!survivors) EXPECT_EQ(iordp(i), 0) << i;
+      if (!survivors) { EXPECT_EQ(iordp(i), 0) << i; }
       EXPECT_TRUE(iordp(i) >= 0 && iordp(i) <= 2);
       const double* p = &hh.pptcl(1, i);
       EXPECT_NEAR(p[3], std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[4] * p[4]),
@@ -135,7 +135,7 @@ TEST_F(HeDiagrams, ConserveWhatThePairCarries) {
         }
         // Several diagrams want room above the pair's masses; uncyli's light
         // pair grows rare at high energies.
-        if (w == 6) EXPECT_GT(made, 10) << dg.name << " " << pr[0] << " " << pr[1];
+        if (w == 6) { EXPECT_GT(made, 10) << dg.name << " " << pr[0] << " " << pr[1]; }
       }
 }
 
@@ -220,7 +220,7 @@ TEST_F(HeDiagrams, EntriesBeforeTheDiagramStay) {
       int iret;
       d(iret);
       ASSERT_GE(hh.NPTCL, 3);
-      if (iret != 0) ASSERT_EQ(hh.NPTCL, 3);
+      if (iret != 0) { ASSERT_EQ(hh.NPTCL, 3); }
       for (int i = 1; i <= 3; ++i) ASSERT_EQ(hh.ident(i), 7770 + i);
       if (iret == 0) {
         const Totals t = totals(4, hh.NPTCL);
