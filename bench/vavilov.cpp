@@ -78,7 +78,7 @@ static void BM_moliere_water_substep(benchmark::State& state) {
   const double lg10 = std::log10(0.5 / kv::strpar.X0);
   double ct;
   for (auto _ : state) {
-    kv::moliere(100.0, 0.5, lg10, ct);
+    ct = kv::moliere_draw(kv::moliere_setup(100.0, 0.5, lg10));
     benchmark::DoNotOptimize(ct);
   }
 }

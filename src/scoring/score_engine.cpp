@@ -150,19 +150,6 @@ double diff_value(std::uint32_t type, const ScrParticle& p, const ScrStep& s) {
 
 namespace {
 
-// The inverse volume of a bin, as kv_score_geometry_get_volume gives it.
-[[gnu::always_inline]] inline double bin_ivolume(const Geo& g, std::uint64_t bin) {
-  switch (g.type) {
-    case GEO_CYL: return g.ivol[bin % g.nbins[0]];
-    case GEO_MSH:
-    case GEO_ZONE:
-    case GEO_VOXEL:
-    case GEO_DDDSPC:
-    case GEO_ALL: return g.ivol.empty() ? 0 : g.ivol[0];
-    default: return kv_score_geometry_get_volume(g, bin);
-  }
-}
-
 // The LET at the mean energy of a step, formed when first asked for: the
 // same for every bin the step crosses.
 struct StepLet {
@@ -302,7 +289,8 @@ struct StepLet {
 void score_quantity(Pag& pg, Est& e, const ScrStep& s, const ScrParticle& p, std::uint64_t i,
                     double w) {
   StepLet sl;
-  quantity_into(pg, e, s, p, i, w, bin_ivolume(*e.geo, static_cast<std::uint64_t>(e.geo->bin)), sl);
+  const double iV = kv_score_geometry_get_volume(*e.geo, static_cast<std::uint64_t>(e.geo->bin));
+  quantity_into(pg, e, s, p, i, w, iV, sl);
 }
 
 std::uint64_t score_geo_step(const ScrStep& s, const ScrParticle& p, Ws& w) {
@@ -368,7 +356,7 @@ std::uint64_t score_geo_step(const ScrStep& s, const ScrParticle& p, Ws& w) {
           break;
         }
         StepLet sl;
-        quantity_into(pg, e, s, p, b, 1.0, bin_ivolume(*g, b), sl);
+        quantity_into(pg, e, s, p, b, 1.0, kv_score_geometry_get_volume(*g, b), sl);
         ++n;
         continue;
       }
@@ -402,7 +390,7 @@ std::uint64_t score_geo_step(const ScrStep& s, const ScrParticle& p, Ws& w) {
       // scored on a grid get loops of their own, with the terms that do not
       // depend on the bin formed once.
       const bool rings = g->type == GEO_CYL;
-      const double iV = rings ? 0 : bin_ivolume(*g, 0);
+      const double iV = rings ? 0 : kv_score_geometry_get_volume(*g, 0);
       const double dE = s.dE, L = s.length, rho = s.rho;
       switch (rings ? Q_NONE : pg.quantity) {
         case Q_ENERGY:
@@ -421,8 +409,9 @@ std::uint64_t score_geo_step(const ScrStep& s, const ScrParticle& p, Ws& w) {
         default: {
           StepLet sl;
           hits([&](std::uint64_t i, double f) {
-            quantity_into(pg, e, s, p, i, f, rings ? bin_ivolume(*g, static_cast<std::uint64_t>(g->bin)) : iV,
-                          sl);
+            const double iVb =
+                rings ? kv_score_geometry_get_volume(*g, static_cast<std::uint64_t>(g->bin)) : iV;
+            quantity_into(pg, e, s, p, i, f, iVb, sl);
           });
         }
       }

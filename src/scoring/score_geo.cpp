@@ -265,24 +265,9 @@ void geo_finalize(Geo& g, ScoreMemory& mem) {
   jacobs_init(g);
 }
 
-double kv_score_geometry_get_volume(const Geo& g, std::uint64_t bin) {
-  switch (g.type) {
-    case GEO_NONE:
-    case GEO_PLANE:
-      return 0;
-    case GEO_CYL:
-      return g.ivol[bin % g.nbins[0]];
-    case GEO_MSH:
-    case GEO_ZONE:
-    case GEO_VOXEL:
-    case GEO_DDDSPC:
-    case GEO_ALL:
-      return g.ivol.empty() ? 0 : g.ivol[0];
-    default:
-      kv_errout("*** Error: kv_score_geometry_get_volume() unkown geometry type %i.\n",
-                   g.type);
-      kv_exit(70);
-  }
+void volume_type_fault(const Geo& g) {
+  kv_errout("*** Error: kv_score_geometry_get_volume() unkown geometry type %i.\n", g.type);
+  kv_exit(70);
 }
 
 }  // namespace kv

@@ -91,6 +91,25 @@ struct ScoreMemory;
 // Completes a geometry; its work area is taken from mem (78 when the machine
 // cannot hold it).
 void geo_finalize(Geo& g, ScoreMemory& mem);
-double kv_score_geometry_get_volume(const Geo& g, std::uint64_t bin);
+// Stops the program (70) for a geometry type without volumes.
+[[noreturn]] void volume_type_fault(const Geo& g);
+// The inverse volume of a bin (inline: the scorers ask for it per step).
+inline double kv_score_geometry_get_volume(const Geo& g, std::uint64_t bin) {
+  switch (g.type) {
+    case GEO_NONE:
+    case GEO_PLANE:
+      return 0;
+    case GEO_CYL:
+      return g.ivol[bin % g.nbins[0]];
+    case GEO_MSH:
+    case GEO_ZONE:
+    case GEO_VOXEL:
+    case GEO_DDDSPC:
+    case GEO_ALL:
+      return g.ivol.empty() ? 0 : g.ivol[0];
+    default:
+      volume_type_fault(g);
+  }
+}
 
 }  // namespace kv

@@ -285,7 +285,6 @@ float angle_draw(const MolAngle& a, Arr<"out", double, 3>* out) {
   }
 }
 
-
 // The reduced logarithm of the number of collisions, float(ln omega), with
 // omega formed as moliere forms it.
 float log_omega(const MolPar& m, const double& ds, const double& beta2) {
@@ -315,10 +314,6 @@ void moliere(const double& e, const double& ds, double& ct) {
   const float b = log_omega(m, ds, beta2);
   m.z2ds = m.z2 * ds;
   ct = angle_draw(angle_setup(b, beta2), nullptr);
-}
-
-void moliere(const double& e, const double& ds, const double& lg10, double& ct) {
-  ct = moliere_draw(moliere_setup(e, ds, lg10));
 }
 
 double moliere_draw(const MolAngle& a) { return angle_draw(a, nullptr); }

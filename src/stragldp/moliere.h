@@ -39,14 +39,13 @@ void initmol(const int& med);
 // Polar angle of one sub-step: e the kinetic energy at its start (per
 // nucleon for types 21-25), ds its path (cm); ct the sampled cos(theta).
 void moliere(const double& e, const double& ds, double& ct);
-// The same cos(theta) (and draws) for a sub-step whose log10(ds / X0) at
-// the radiation length strpar.X0 is at hand (lg10).
-void moliere(const double& e, const double& ds, const double& lg10, double& ct);
 
-// That moliere in two parts: the setup draws nothing (it fills the words
-// of molpar that moliere fills and finds B and the characteristic angle),
-// so that it can be formed ahead of the sub-step's other draws; the draw
-// part then samples cos(theta) with moliere's draws.
+// The same cos(theta) (and draws) in two parts, for a sub-step whose
+// log10(ds / X0) at the radiation length strpar.X0 is at hand (lg10): the
+// setup draws nothing (it fills the words of molpar that moliere fills and
+// finds B and the characteristic angle), so that it can be formed ahead of
+// the sub-step's other draws; the draw part then samples cos(theta) with
+// moliere's draws.
 struct MolAngle {
   bool none = true;  // cos(theta) is 1 without a draw
   float bb = 0;      // B

@@ -202,7 +202,7 @@ TEST_F(Water, MoliereFromLog10SameAsDirect) {
     const double w1 = molpar.W, zd1 = molpar.z2ds;
     ranout(direct);
     ranin(before);
-    moliere(e, ds, lg10, c2);
+    c2 = moliere_draw(moliere_setup(e, ds, lg10));
     ranout(sub);
     return c1 == c2 && direct == sub && w1 == molpar.W && zd1 == molpar.z2ds;
   };

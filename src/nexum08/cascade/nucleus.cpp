@@ -115,11 +115,21 @@ void vinit(double* v1, double* v2, const double& a1, const double& a2, const dou
   }
 }
 
+namespace {
+
+// Nucleons of nucleus k farther than 1.5 radii from its centre (or of a
+// nucleus without radius) feel no potential.
+bool beyond_potential(int k, double r) {
+  const double rr = nucagt.R(k);
+  return rr <= 0.0 || r / rr >= 1.5f;
+}
+
+}  // namespace
+
 double partn(const int& k, const int& i, Rec rec, Irec irec) {
   for (int j = 1; j <= 3; ++j) rec(j) = xc(k, i, j);
   const double r = length(rec(1), rec(2), rec(3));
-  const double ef = fermi_at(k, r);
-  const double tf = rpoten(ef);
+  const double tf = rpoten(fermi_at(k, r));
   const double t = tf * std::pow(rndmd(0), kTwoThirds);
   const double p = std::sqrt((1.88f + t) * t);
   const double ct = 1.0 - 2.0 * rndmd(0);
@@ -136,8 +146,7 @@ double partn(const int& k, const int& i, Rec rec, Irec irec) {
   irec(4) = 1;
   irec(5) = 0;
   // poten of this nucleon: at the same place, with the Fermi energy above.
-  const double rr = nucagt.R(k);
-  const double v = rr <= 0.0 || r / rr >= 1.5f ? 0.0 : rpoten(ef) + nucagt.EPS(k);
+  const double v = beyond_potential(k, r) ? 0.0 : tf + nucagt.EPS(k);
   rec(9) = 0.94f - v + t;
   return v;
 }
@@ -154,9 +163,8 @@ double tfermi(const double& x, const double& y, const double& z, const int& k) {
 double poten(CRec rec, CIrec irec, const int& k) {
   if (irec(5) != 0 || irec(3) != 0) return 0.0;
   if (irec(4) == 0) return nucagt.VPI;
-  const double rr = nucagt.R(k);
   const double r = length(rec(1), rec(2), rec(3));
-  if (rr <= 0.0 || r / rr >= 1.5f) return 0.0;
+  if (beyond_potential(k, r)) return 0.0;
   return rpoten(fermi_at(k, r)) + nucagt.EPS(k);
 }
 

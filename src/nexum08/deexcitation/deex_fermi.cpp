@@ -405,10 +405,8 @@ void razval(const float& U, const float& A, const float& Z, const float* p, int&
     deexcall.overflow = true;
     return;
   }
-  for (int r = 1; r <= nout; ++r) {
-    for (int w : {1, 2, 3, 10}) sptu(w, i1 + r - 1) = 0.f;
-    for (int w = 1; w <= 6; ++w) sptu(3 + w, i1 + r - 1) = sfr(w, r);
-  }
+  for (int r = 1; r <= nout; ++r)
+    record(i1 + r - 1, sfr(1, r), sfr(2, r), sfr(3, r), sfr(4, r), sfr(5, r), sfr(6, r));
   KST = i1 + nout;
 }
 
