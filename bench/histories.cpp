@@ -3,8 +3,8 @@
 // after the program's own set-up: 100, 150 and 200 MeV protons and 290 MeV/u
 // carbon ions. The time per iteration is the marginal cost of one history
 // (set-up and saves excluded). The shares of the functions come from
-// bench/profile.sh. Also the cost of one save of the estimators and of the
-// set-up.
+// bench/profile.sh. Also the same histories before their nuclear products
+// are followed, the cost of one save of the estimators and of the set-up.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/cmdline.h"
+#include "control/particle_codes.h"
 #include "detect/legacy.h"
 #include "detect/scorefrag.h"
 #include "loent28/loent.h"
@@ -20,6 +21,8 @@
 #include "main/kv_main.h"
 #include "scoring/score_api.h"
 #include "transport/gentre.h"
+#include "transport/partree.h"
+#include "transport/range.h"
 
 namespace {
 
@@ -69,37 +72,74 @@ std::string proton(int mev) {
          ".0 0.0\nBEAMPOS 0.0 0.0 -5.0\n";
 }
 
-void histories(benchmark::State& state, const char* name, const std::string& beam) {
+// A flight before nuclear products are followed: the products of nuclear
+// events and decays (generation 1 and on) end where they start, as though
+// they had left, with no step; the primary, also after an elastic
+// collision, flies as usual. The events themselves are still generated.
+void primary_flight(int& status) {
+  const int line = kv::treectl.LINE2;
+  if (kv::itree(5, line) == 0) {
+    kv::range(status);
+    return;
+  }
+  status = 0;
+  for (int w = 1; w <= 15; ++w) kv::wp(w) = kv::tree(w, line);
+  for (int w = 1; w <= 7; ++w) kv::iwp(w) = kv::itree(w, line);
+  const double start[9] = {0, 0, kv::wp(9), 0, static_cast<double>(kv::iwp(1)), kv::wp(1), kv::wp(2), kv::wp(3),
+                           kv::wp(7)};
+  for (int w = 1; w <= 9; ++w) kv::treectl.stepr(w, 1) = start[w - 1];
+  kv::iwp(6) = 1;
+  kv::iwp(7) = kv::kStateLeft;
+  for (int w = 1; w <= 15; ++w) kv::tree(w, line + 1) = kv::wp(w);
+  for (int w = 1; w <= 7; ++w) kv::itree(w, line + 1) = kv::iwp(w);
+}
+
+// With `products` false, only the primaries are flown (and the low-energy
+// neutrons are not).
+void histories(benchmark::State& state, const char* name, const std::string& beam, bool products = true) {
   setup_beam(name, beam);
+  if (!products) kv::set_gentre_flight(primary_flight);
   int i = 0;
   for (auto _ : state) {
     ++i;
     kv::current_primary = i;
     kv::gentre(i);
     kv::scorefrag();
-    kv::neutlo();
+    if (products) kv::neutlo();
   }
+  kv::set_gentre_flight(nullptr);
   state.SetItemsProcessed(state.iterations());
   state.counters["primaries/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_HistoryInWater(benchmark::State& state) {
+void beam_histories(benchmark::State& state, bool products) {
   const int mev = static_cast<int>(state.range(0));
   if (mev == 290) {
     histories(state, "carbon290",
               "* carbon-12 ions into water with the default cards\nHIPROJ 12 6\nJPART0 25\n"
-              "TMAX0 290.0 0.0\nBEAMPOS 0.0 0.0 -5.0\n");
+              "TMAX0 290.0 0.0\nBEAMPOS 0.0 0.0 -5.0\n",
+              products);
   } else {
-    histories(state, mev == 150 ? "proton150" : mev == 100 ? "proton100" : "proton200", proton(mev));
+    histories(state, mev == 150 ? "proton150" : mev == 100 ? "proton100" : "proton200", proton(mev), products);
   }
 }
+
+void BM_HistoryInWater(benchmark::State& state) { beam_histories(state, true); }
 // Arguments: proton energies in MeV; 290 is the carbon beam (MeV/u).
 BENCHMARK(BM_HistoryInWater)
     ->ArgName("MeV")
     ->Arg(100)
     ->Arg(150)
     ->Arg(200)
+    ->Arg(290)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+
+void BM_HistoryBeforeProducts(benchmark::State& state) { beam_histories(state, false); }
+BENCHMARK(BM_HistoryBeforeProducts)
+    ->ArgName("MeV")
+    ->Arg(150)
     ->Arg(290)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);

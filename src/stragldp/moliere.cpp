@@ -316,7 +316,7 @@ void moliere(const double& e, const double& ds, double& ct) {
   ct = angle_draw(angle_setup(b, beta2), nullptr);
 }
 
-double moliere_draw(const MolAngle& a) { return angle_draw(a, nullptr); }
+float moliere_draw(const MolAngle& a) { return angle_draw(a, nullptr); }
 
 MolAngle moliere_setup(const double& e, const double& ds, const double& lg10) {
   MolPar& m = molpar;

@@ -53,7 +53,7 @@ struct MolAngle {
   float rb = 0;      // 1/B
 };
 MolAngle moliere_setup(const double& e, const double& ds, const double& lg10);
-double moliere_draw(const MolAngle& a);
+float moliere_draw(const MolAngle& a);
 // Samples the angle for omega collisions at beta^2 beta2 with the
 // characteristic angle of molpar: out = (sin t cos p, sin t sin p, cos t).
 // Draws its uniform numbers three at a time with ran.

@@ -1,6 +1,8 @@
 #include "stragldp/scat.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "control/beam.h"
 #include "random/ranshi.h"
@@ -67,20 +69,22 @@ constexpr int kMaxLossDraws = 1000;
   return ep;
 }
 
-// acos of Moliere's cos theta. That comes in single precision, and near 1
-// the single-precision numbers are 1 - k 2^-24: their arc cosines are kept
-// by k as they are first needed (0 marks a value not yet formed; only k = 0
-// has the arc cosine 0). Any other argument goes to acos itself.
-double acos_of_cos(double c) {
-  constexpr int kN = 1 << 16;
+// acos of Moliere's cos theta, a single-precision number. Near 1 those are
+// 1 - k 2^-24, k the bit pattern of 1 less that of c (in [0.5, 1] the
+// spacing is 2^-24): their arc cosines are kept by k as they are first
+// needed (0 marks a value not yet formed; only k = 0 has the arc cosine 0).
+// Any other argument (k wraps round for c above 1, negative or NaN) goes to
+// acos itself. The index comes from integer operations on c, and the table
+// holds the k below 4096 (nine angles in ten, 32 KB): the look-up sits on
+// the sub-step's longest chain of dependent operations, where a wider,
+// sparsely used table costs more in cache misses than acos does.
+double acos_of_cos(float c) {
+  constexpr std::uint32_t kN = 1 << 12;
   static double known[kN];
-  const double k = (1.0 - c) * 16777216.0;
-  if (!(k >= 1.0 && k < kN)) return std::acos(c);
-  const int i = static_cast<int>(k);
-  // An integer k means c = 1 - k 2^-24 exactly (1 - c is exact for c >= 0.5).
-  if (i != k) return std::acos(c);
-  double& a = known[i];
-  if (a == 0.0) a = std::acos(c);
+  const std::uint32_t k = std::bit_cast<std::uint32_t>(1.0f) - std::bit_cast<std::uint32_t>(c);
+  if (!(k >= 1 && k < kN)) return std::acos(static_cast<double>(c));
+  double& a = known[k];
+  if (a == 0.0) a = std::acos(static_cast<double>(c));
   return a;
 }
 
@@ -192,8 +196,9 @@ void scat(const double& e, const double& ds, const double& de, double& ep, doubl
   double ax, ay;
   if (beamopts.MSCAT == 2) {
     // Moliere's angle replaces Highland's (g1 and g3 are drawn all the same).
-    cts = moliere_draw(mol);
-    const double theta = acos_of_cos(cts);
+    const float c1 = moliere_draw(mol);
+    cts = c1;
+    const double theta = acos_of_cos(c1);
     GrnRun rn;
     double s, c;
     azigen(rn, s, c);
