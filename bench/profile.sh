@@ -7,28 +7,37 @@
 # saves; the count per history is the marginal one, from HISTORIES and twice
 # as many (the first history also clears the whole particle tree).
 #
-#   bench/profile.sh [-n HISTORIES] [-t TOP] [-b BEAMS] PROGRAM [OTHER_PROGRAM]
+#   bench/profile.sh [-n HISTORIES] [-t TOP] [-b BEAMS] [-p] PROGRAM [OTHER_PROGRAM]
 #
 # PROGRAM is a built kalvento (e.g. build/kalvento). With OTHER_PROGRAM (an
 # older build, say) both are counted on the same histories and the ratio is
 # given; the function shares are those of PROGRAM. BEAMS is a list out of
 # p100 p150 p200 c290 (default: all four).
+#
+# With -p the shares are of TIME instead, sampled by perf's software clock
+# over the whole run (set-up included; use enough histories), by function
+# and by instruction address: instructions do not show where the processor
+# waits (a cache miss, a long chain of dependent operations), and the
+# sampled address is where it waited. Shares of one profile are steadier
+# than times on a busy machine.
 set -euo pipefail
 
 n=200
 top=15
 beams="p100 p150 p200 c290"
-while getopts "n:t:b:" opt; do
+timed=0
+while getopts "n:t:b:p" opt; do
   case $opt in
     n) n=$OPTARG ;;
     t) top=$OPTARG ;;
     b) beams=$OPTARG ;;
+    p) timed=1 ;;
     *) exit 78 ;;
   esac
 done
 shift $((OPTIND - 1))
 if [ $# -lt 1 ]; then
-  echo "usage: $0 [-n HISTORIES] [-t TOP] [-b BEAMS] PROGRAM [OTHER_PROGRAM]" >&2
+  echo "usage: $0 [-n HISTORIES] [-t TOP] [-b BEAMS] [-p] PROGRAM [OTHER_PROGRAM]" >&2
   exit 78
 fi
 prog=$(realpath "$1")
@@ -73,6 +82,32 @@ names='function pct() { s = $0; sub(/^ *[0-9,]+ +\(/, "", s); sub(/\).*$/, "", s
 function name() { s = $0; sub(/^ *[0-9,]+ +\([^)]*\) +/, "", s); sub(/ \[[^]]*\]$/, "", s);
   sub(/^[^:]*:/, "", s); gsub(/\(anonymous namespace\)::/, "", s); sub(/\(.*$/, "", s); return s }
 '
+
+# Time shares of $2 histories of beam $1 with PROGRAM: by function, then by
+# address.
+sample() {
+  local beam=$1 histories=$2 dir=$work/timed
+  rm -rf "$dir"
+  cp -r "$here/water" "$dir"
+  beam_cards "$beam" >"$dir/beam.dat"
+  perf record -q -e cpu-clock -F 10000 -o "$work/perf.data" "$prog" -s -n "$histories" "$dir/" >/dev/null 2>"$work/perf.err" ||
+    { cat "$work/perf.err" >&2; exit 70; }
+  echo "$beam: time shares ($histories histories, perf cpu-clock)"
+  echo "  the top $top functions by their own time:"
+  perf report -i "$work/perf.data" --no-children --sort symbol --stdio 2>/dev/null |
+    awk -v top="$top" '/^ *[0-9.]+%/ && k < top { s = $0; sub(/\[[.k]\] /, "", s); sub(/[ -]*$/, "", s); printf "    %s\n", s; ++k }'
+  echo "  the top $top addresses (where the processor waited):"
+  perf script -i "$work/perf.data" -F ip,sym,symoff 2>/dev/null >"$work/sites"
+  awk '{ $1 = ""; sub(/^ /, ""); gsub(/\(anonymous namespace\)::/, ""); ++c[$0] }
+    END { for (k in c) printf "%d %s\n", c[k], k }' "$work/sites" | sort -rn | head -n "$top" |
+    awk -v all="$(wc -l <"$work/sites")" '{ c = $1; sub(/^[0-9]+ /, ""); printf "    %6.2f%%  %s\n", 100 * c / all, $0 }'
+}
+
+if [ "$timed" = 1 ]; then
+  command -v perf >/dev/null || { echo "$0: -p needs perf" >&2; exit 69; }
+  for beam in $beams; do sample "$beam" $((25 * n)); done
+  exit 0
+fi
 
 for beam in $beams; do
   ir=$(marginal "$prog" new "$beam")
