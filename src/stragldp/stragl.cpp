@@ -70,6 +70,34 @@ struct Trial {
 };
 Trial trial;
 
+// The denominators of the interpolation in the energy grid, for the grid
+// they were formed from.
+struct GridDen {
+  bool valid = false;
+  double x[kNTr];
+  double den[kNTr - 2][3];
+};
+GridDen grid_den;
+
+const double (*energy_grid_den(const double* er))[3] {
+  GridDen& g = grid_den;
+  if (!g.valid || std::memcmp(g.x, er, sizeof g.x) != 0) {
+    std::memcpy(g.x, er, sizeof g.x);
+    for (int i = 0; i + 2 < kNTr; ++i) {
+      const double x1 = er[i], x2 = er[i + 1], x3 = er[i + 2];
+      g.den[i][0] = (x1 - x2) * (x1 - x3);
+      g.den[i][1] = (x2 - x1) * (x2 - x3);
+      g.den[i][2] = (x3 - x1) * (x3 - x2);
+    }
+    g.valid = true;
+  }
+  return g.den;
+}
+
+// Those of strpar's grid, formed when prepstr sets it (its only writer), so
+// that a walk does not compare the grid again.
+const double (*strpar_den)[3] = nullptr;
+
 }  // namespace
 
 void prepstr(const int& jpart, const double& t, const int& med) {
@@ -94,6 +122,7 @@ void prepstr(const int& jpart, const double& t, const int& med) {
   trial.valid = false;
   const double* col = &stptab.ranmac(1, lpartz(jpart), med);
   for (int i = 1; i <= kNTr; ++i) p.er(i) = stptab.tr(i);
+  strpar_den = energy_grid_den(p.er.data());
   // At the nominal density the column is taken as it is (a division by 1
   // changes nothing).
   if (d == 1.0) {
@@ -153,30 +182,6 @@ class Quint {
   int last_ = 0;
 };
 
-// The denominators of the interpolation in the energy grid, for the grid
-// they were formed from.
-struct GridDen {
-  bool valid = false;
-  double x[kNTr];
-  double den[kNTr - 2][3];
-};
-GridDen grid_den;
-
-const double (*energy_grid_den(const double* er))[3] {
-  GridDen& g = grid_den;
-  if (!g.valid || std::memcmp(g.x, er, sizeof g.x) != 0) {
-    std::memcpy(g.x, er, sizeof g.x);
-    for (int i = 0; i + 2 < kNTr; ++i) {
-      const double x1 = er[i], x2 = er[i + 1], x3 = er[i + 2];
-      g.den[i][0] = (x1 - x2) * (x1 - x3);
-      g.den[i][1] = (x2 - x1) * (x2 - x3);
-      g.den[i][2] = (x3 - x1) * (x3 - x2);
-    }
-    g.valid = true;
-  }
-  return g.den;
-}
-
 void store_end(double tout, int mstate, double x, double y, double z, double ct, double sp,
                double cp) {
   StrOut& o = strout;
@@ -215,7 +220,7 @@ void walk(WalkState w, const double tcut, const double s, const int score, const
   const double ethr = tcut / (1.0 - deltae);
   // Residual range at an energy, and energy at a residual range.
   Quint range_of(strpar.er.data(), strpar.ranstr.data(), strpar.N,
-                 strpar.N == kNTr ? energy_grid_den(strpar.er.data()) : nullptr);
+                 strpar.N == kNTr ? strpar_den : nullptr);
   Quint energy_in_table(strpar.ranstr.data(), strpar.er.data(), strpar.N);
   // Beyond the table's top the energy follows the range's own extrapolation.
   const double top = strpar.ranstr.data()[strpar.N - 1];
@@ -369,11 +374,16 @@ void stragl_real(const double& tcut, const double& s, const RanSave& saved) {
   w.e = strpar.T;
   // The trial's sub-steps as long as this walk's advance does not cut in,
   // scored together.
+  // Only the advance and the direction decide where to stop: the state the
+  // walk goes on from is taken once.
+  const std::size_t nsub = trial.sub.size();
   std::size_t j = 0;
-  for (; j < trial.sub.size(); ++j) {
-    if (w.z + w.ct * trial.steps.path(j) >= s) break;
-    w = trial.sub[j].after;
+  for (double z = w.z, ct = w.ct; j < nsub; ++j) {
+    if (z + ct * trial.steps.path(j) >= s) break;
+    z = trial.sub[j].after.z;
+    ct = trial.sub[j].after.ct;
   }
+  if (j > 0) w = trial.sub[j - 1].after;
   kv_score_steps(static_cast<int>(j), trial.steps.data());
   // The generator as the walk so far would have left it; the rest is walked.
   ran_undo_to(j < trial.sub.size() ? trial.sub[j].pos : trial.end_pos, saved[kRedBall - 1]);
