@@ -25,8 +25,14 @@ void along_path(const int& a, CRec rec, const double& q, int& n, int& k1, int& f
   const double m = x[0] * u[0] + x[1] * u[1] + x[2] * u[2];
   const double x2 = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
   if (std::sqrt(std::fabs(x2 - m * m)) > nucagt.R(k) + q) return;
+  if (a < 1) return;
+  // Nucleon i's place: xc(k, i, 1) on, i in steps of 2, the axis in steps of
+  // 2 kNucleons (the bounds checked once, at the last nucleon).
+  (void)xc(k, a, 3);
+  const double* xk = &xc(k, 1, 1);
   for (int i = 1; i <= a; ++i) {
-    const double xi[3] = {xc(k, i, 1), xc(k, i, 2), xc(k, i, 3)};
+    const double* p = xk + 2 * (i - 1);
+    const double xi[3] = {p[0], p[2 * kNucleons], p[4 * kNucleons]};
     const double z = xi[0] * u[0] + xi[1] * u[1] + xi[2] * u[2];
     const double dz = z - m;
     if (dz < 0.0 || std::fabs(dz) < 1e-4f) continue;

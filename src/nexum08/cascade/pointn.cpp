@@ -53,9 +53,6 @@ EntryNucleon cand23[2];
 int cand4 = 0;
 int cand5s = 0, cand5j = 0;
 
-// Nucleon positions of both nuclei in the cascade frame.
-Arr<"rnucl", double, 3, kNucleons, 2> rnucl;
-
 void hole_of(CRec r, const int k, NucleonPair& c) {
   c.th[k - 1] = r(8);
   c.vh[k - 1] = 0.94f - r(9) + r(8);
@@ -67,8 +64,9 @@ void hole_of(CRec r, const int k, NucleonPair& c) {
 
 // A nucleon record of nucleus k as partn gave it, taken into the cascade
 // frame at time t of the collision: its momentum rescaled to its kinetic
-// energy and effective mass and boosted, its place that of the nucleon then.
-void into_cascade_frame(Rec r, const int k, const int i, const double t) {
+// energy and effective mass and boosted, its place x (in the cascade frame
+// at the search) moved on to t.
+void into_cascade_frame(Rec r, const int k, const double* x, const double t) {
   const double* v = &nucmot.vnuc(1, k);
   double p[3] = {r(4), r(5), r(6)};
   const double p2 = dot(p, p);
@@ -79,7 +77,7 @@ void into_cascade_frame(Rec r, const int k, const int i, const double t) {
   double pp[3], ct, st, cf, sf, tp;
   kinema(p, v, pp, ct, st, cf, sf, tp, r(9));
   for (int w = 1; w <= 3; ++w) {
-    r(w) = rnucl(w, i, k) + v[w - 1] * t;
+    r(w) = x[w - 1] + v[w - 1] * t;
     r(3 + w) = pp[w - 1];
   }
   r(7) = 0.0;
@@ -87,17 +85,27 @@ void into_cascade_frame(Rec r, const int k, const int i, const double t) {
   r(8) = std::sqrt(dot(pp, pp) + 0.8836f) - 0.94f;
 }
 
-// Nucleus k's nucleons, Lorentz-contracted along its velocity, about its
-// centre; n of them.
-void place_nucleons(const int k, const int n) {
-  const double* v = &nucmot.vnuc(1, k);
-  const double g = 1.0 / std::sqrt(1.0 - dot(v, v));
-  for (int i = 1; i <= n; ++i) {
-    const double x[3] = {xc(k, i, 1), xc(k, i, 2), xc(k, i, 3)};
-    const double f = g / (1.0 + g) * dot(v, x);
-    for (int w = 1; w <= 3; ++w) rnucl(w, i, k) = nucmot.xnuc(w, k) + x[w - 1] - f * v[w - 1];
+// Nucleons of nucleus k in the cascade frame: Lorentz-contracted along its
+// velocity, about its centre.
+struct Contraction {
+  const double* x;  // xc(k, 1, 1), the stride of i 2, that of the axis 2 kNucleons
+  double v[3], c[3], h;
+  Contraction(const int k, const int n) : x(&xc(k, 1, 1)) {
+    if (n >= 1) (void)xc(k, n, 3);  // the bound of the last nucleon
+    for (int w = 0; w < 3; ++w) {
+      v[w] = nucmot.vnuc(w + 1, k);
+      c[w] = nucmot.xnuc(w + 1, k);
+    }
+    const double g = 1.0 / std::sqrt(1.0 - dot(v, v));
+    h = g / (1.0 + g);
   }
-}
+  [[gnu::always_inline]] void place(const int i, double* r) const {
+    const double* p = x + 2 * (i - 1);
+    const double y[3] = {p[0], p[2 * kNucleons], p[4 * kNucleons]};
+    const double f = h * dot(v, y);
+    for (int w = 0; w < 3; ++w) r[w] = c[w] + y[w] - f * v[w];
+  }
+};
 
 // rapid2 and rapid3: the memory entries against the nucleons of nucleus k.
 void rapid_nucleus(const int k, const int& nmem, const int& a, const double& dbmax, Rec rec1,
@@ -292,21 +300,38 @@ void rapid1(const int& a1, const int& a2, const double& dbmax, Rec rec1, Irec ir
   const double s = e * e - dot(ps, ps);
   const double db2 = dot(db, db);
   const double bb = bmax * bmax;
-  place_nucleons(1, a1);
-  place_nucleons(2, a2);
+  // The target's nucleons all, by axis; the projectile's only those that
+  // may still meet one (the others are not looked at again).
+  const Contraction c1(1, a1), c2(2, a2);
+  double x2[3][kNucleons];
+  for (int jj = 1; jj <= a2; ++jj) {
+    double r[3];
+    c2.place(jj, r);
+    for (int w = 0; w < 3; ++w) x2[w][jj - 1] = r[w];
+  }
+  const bool apart_by_sign = db2 > 0.0;
   int bi = 0, bj = 0;
+  double bx1[3] = {};
   for (int ii = 1; ii <= a1; ++ii) {
     if (mpa(ii) != 1) continue;
     if (a2 < 1) {
       mpa(ii) = 0;
       continue;
     }
+    double r1[3];
+    c1.place(ii, r1);
     bool any = false;
     for (int jj = 1; jj <= a2; ++jj) {
-      double dr[3];
-      for (int w = 0; w < 3; ++w) dr[w] = rnucl(w + 1, ii, 1) - rnucl(w + 1, jj, 2);
-      const double c = dot(db, dr) / db2;
+      const double dr[3] = {r1[0] - x2[0][jj - 1], r1[1] - x2[1][jj - 1], r1[2] - x2[2][jj - 1]};
+      // Moving apart (c >= 0): with db2 > 0 a negative c needs a negative
+      // dot product.
+      const double cn = dot(db, dr);
+      if (apart_by_sign && cn >= 0.0) continue;
+      const double c = cn / db2;
       if (c >= 0.0) continue;
+      // Once ii has a partner, a pair met later than the earliest so far
+      // changes nothing.
+      if (any && -c > t) continue;
       const double q = dot(p1, dr), r = dot(p2, dr);
       const double qr = 0.94f * (q + r);
       const double b2ij = dot(dr, dr) + 4.0 * (q * r * s - qr * qr) / (s * (s - 3.5344f));
@@ -316,6 +341,7 @@ void rapid1(const int& a1, const int& a2, const double& dbmax, Rec rec1, Irec ir
         t = -c;
         bi = ii;
         bj = jj;
+        for (int w = 0; w < 3; ++w) bx1[w] = r1[w];
       }
     }
     if (!any) mpa(ii) = 0;
@@ -327,8 +353,9 @@ void rapid1(const int& a1, const int& a2, const double& dbmax, Rec rec1, Irec ir
   partn(2, j, rec2, irec2);
   hole_of(rec1, 1, cand1);
   hole_of(rec2, 2, cand1);
-  into_cascade_frame(rec1, 1, i, t);
-  into_cascade_frame(rec2, 2, j, t);
+  const double bx2[3] = {x2[0][j - 1], x2[1][j - 1], x2[2][j - 1]};
+  into_cascade_frame(rec1, 1, bx1, t);
+  into_cascade_frame(rec2, 2, bx2, t);
 }
 
 void rapid2(const int& nmem, const int& a1, const double& dbmax, Rec rec1, Irec irec1, int& s,
