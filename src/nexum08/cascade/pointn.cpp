@@ -1,6 +1,8 @@
 #include "nexum08/cascade/pointn.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "common/reentry.h"
 #include "nexum08/agtset.h"
@@ -19,6 +21,9 @@ namespace kv {
 namespace {
 
 bool busy_pointn = false;
+
+// Two doubles, for the pair search of nucleus against nucleus.
+typedef double V2 __attribute__((vector_size(16)));
 
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -220,16 +225,27 @@ double nucleus_candidate(const int k, const int& nmem, const int& a, const doubl
 // Every entry, both nuclei and the pair list move on by dt.
 void advance(const int& nmem, const double& dt, double& tc) {
   Memagt& g = memagt;
-  for (int k = 1; k <= nmem; ++k) {
-    const double e = g.pme(8, k) + g.pme(9, k);
-    for (int w = 1; w <= 3; ++w) g.pme(w, k) += g.pme(3 + w, k) / e * dt;
-    if (g.pme(7, k) - dt > 0.0) {
-      g.pme(7, k) -= dt;
-    } else {
-      g.pme(7, k) = 0.0;
-      g.clider(k) = 1.0;
+  {
+    // The entries' words by pointer; past the list the first access fails
+    // as a checked one would.
+    const int n = std::min(nmem, kMemagt);
+    double* pm = &g.pme(1, 1);
+    std::int32_t* im = &g.ime(1, 1);
+    double* cl = &g.clider(1);
+    for (int k = 0; k < n; ++k) {
+      double* r = pm + 9 * k;
+      const double e = r[7] + r[8];
+      for (int w = 0; w < 3; ++w) r[w] += r[3 + w] / e * dt;
+      if (r[6] - dt > 0.0) {
+        r[6] -= dt;
+      } else {
+        r[6] = 0.0;
+        cl[k] = 1.0;
+      }
+      std::int32_t& life = im[5 * k + 4];
+      if (life != 0) life = std::max(life - idintg(1000.0 * dt), 1);
     }
-    if (g.ime(5, k) != 0) g.ime(5, k) = std::max(g.ime(5, k) - idintg(1000.0 * dt), 1);
+    if (nmem > kMemagt) (void)g.pme(8, kMemagt + 1);
   }
   tc += dt;
   for (int n = 1; n <= nint4; ++n) tij4(n) -= dt;
@@ -300,16 +316,20 @@ void rapid1(const int& a1, const int& a2, const double& dbmax, Rec rec1, Irec ir
   const double s = e * e - dot(ps, ps);
   const double db2 = dot(db, db);
   const double bb = bmax * bmax;
-  // The target's nucleons all, by axis; the projectile's only those that
-  // may still meet one (the others are not looked at again).
+  // The target's nucleons all, by axis (padded to an even number); the
+  // projectile's only those that may still meet one (the others are not
+  // looked at again).
   const Contraction c1(1, a1), c2(2, a2);
-  double x2[3][kNucleons];
+  double x2[3][kNucleons + 1];
   for (int jj = 1; jj <= a2; ++jj) {
     double r[3];
     c2.place(jj, r);
     for (int w = 0; w < 3; ++w) x2[w][jj - 1] = r[w];
   }
-  const bool apart_by_sign = db2 > 0.0;
+  if (a2 % 2 == 1)
+    for (auto& x : x2) x[a2] = 0.0;
+  const V2 dbv[3] = {{db[0], db[0]}, {db[1], db[1]}, {db[2], db[2]}};
+  const V2 db2v = {db2, db2};
   int bi = 0, bj = 0;
   double bx1[3] = {};
   for (int ii = 1; ii <= a1; ++ii) {
@@ -320,18 +340,28 @@ void rapid1(const int& a1, const int& a2, const double& dbmax, Rec rec1, Irec ir
     }
     double r1[3];
     c1.place(ii, r1);
+    // c of every pair of ii, two at a time (the same operations lane by lane).
+    double cs[kNucleons + 1];
+    {
+      const V2 r1v[3] = {{r1[0], r1[0]}, {r1[1], r1[1]}, {r1[2], r1[2]}};
+      for (int jj = 0; jj < a2; jj += 2) {
+        V2 x, y, z;
+        __builtin_memcpy(&x, &x2[0][jj], sizeof x);
+        __builtin_memcpy(&y, &x2[1][jj], sizeof y);
+        __builtin_memcpy(&z, &x2[2][jj], sizeof z);
+        const V2 dx = r1v[0] - x, dy = r1v[1] - y, dz = r1v[2] - z;
+        const V2 c = (dbv[0] * dx + dbv[1] * dy + dbv[2] * dz) / db2v;
+        __builtin_memcpy(&cs[jj], &c, sizeof c);
+      }
+    }
     bool any = false;
     for (int jj = 1; jj <= a2; ++jj) {
-      const double dr[3] = {r1[0] - x2[0][jj - 1], r1[1] - x2[1][jj - 1], r1[2] - x2[2][jj - 1]};
-      // Moving apart (c >= 0): with db2 > 0 a negative c needs a negative
-      // dot product.
-      const double cn = dot(db, dr);
-      if (apart_by_sign && cn >= 0.0) continue;
-      const double c = cn / db2;
+      const double c = cs[jj - 1];
       if (c >= 0.0) continue;
       // Once ii has a partner, a pair met later than the earliest so far
       // changes nothing.
       if (any && -c > t) continue;
+      const double dr[3] = {r1[0] - x2[0][jj - 1], r1[1] - x2[1][jj - 1], r1[2] - x2[2][jj - 1]};
       const double q = dot(p1, dr), r = dot(p2, dr);
       const double qr = 0.94f * (q + r);
       const double b2ij = dot(dr, dr) + 4.0 * (q * r * s - qr * qr) / (s * (s - 3.5344f));
