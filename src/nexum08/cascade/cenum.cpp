@@ -1,5 +1,6 @@
 #include "nexum08/cascade/cenum.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "nexum08/agtset.h"
@@ -27,8 +28,9 @@ void along_path(const int& a, CRec rec, const double& q, int& n, int& k1, int& f
   if (std::sqrt(std::fabs(x2 - m * m)) > nucagt.R(k) + q) return;
   if (a < 1) return;
   // Nucleon i's place: xc(k, i, 1) on, i in steps of 2, the axis in steps of
-  // 2 kNucleons (the bounds checked once, at the last nucleon).
-  (void)xc(k, a, 3);
+  // 2 kNucleons. The bounds are checked once: past the table the first
+  // nucleon beyond it fails as a checked access would.
+  (void)xc(k, std::min(a, kNucleons + 1), 1);
   const double* xk = &xc(k, 1, 1);
   for (int i = 1; i <= a; ++i) {
     const double* p = xk + 2 * (i - 1);

@@ -96,7 +96,9 @@ struct Contraction {
   const double* x;  // xc(k, 1, 1), the stride of i 2, that of the axis 2 kNucleons
   double v[3], c[3], h;
   Contraction(const int k, const int n) : x(&xc(k, 1, 1)) {
-    if (n >= 1) (void)xc(k, n, 3);  // the bound of the last nucleon
+    // The bounds checked once: past the table the first nucleon beyond it
+    // fails as a checked access would.
+    if (n >= 1) (void)xc(k, std::min(n, kNucleons + 1), 1);
     for (int w = 0; w < 3; ++w) {
       v[w] = nucmot.vnuc(w + 1, k);
       c[w] = nucmot.xnuc(w + 1, k);
