@@ -1,6 +1,8 @@
 #include "nexum08/cascade/kinema.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -26,13 +28,26 @@ void boost(const double* p, const double* v, const double& e, double* pp) {
   for (int i = 0; i < 3; ++i) pp[i] = p[i] + v[i] * f;
 }
 
-// Equivalent sharp radius of residue k, 0 when it is gone.
+// Equivalent sharp radius of residue k, 0 when it is gone. The residues
+// change only at collisions while the radius is asked at every cascade step,
+// so the last radius of each is kept with the bits of what it came from.
 double sharp_radius(int k) {
   const double a = resnuc.A(k);
   if (a <= 0.1f) return 0.0;
+  struct Last {
+    std::uint64_t a = 0, r0 = 0, d = 0;
+    double r = -1.0;
+  };
+  static Last last[2];
+  Last& m = last[k - 1];
+  const std::uint64_t ba = std::bit_cast<std::uint64_t>(a), br0 = std::bit_cast<std::uint64_t>(nucagt.r0(k)),
+                      bd = std::bit_cast<std::uint64_t>(nucagt.a(k));
+  if (m.r >= 0.0 && m.a == ba && m.r0 == br0 && m.d == bd) return m.r;
   const double r = nucagt.r0(k) * std::cbrt(a);
   const double x = std::numbers::pi * nucagt.a(k) / r;
-  return r * std::cbrt(1.0 + x * x);
+  const double rs = r * std::cbrt(1.0 + x * x);
+  m = {ba, br0, bd, rs};
+  return rs;
 }
 
 // Direction words of p' (length pa) from its cos theta; along the axis sin
@@ -88,26 +103,31 @@ void rpts(const double& x, const double& y, const double& z, double& xp, double&
   zp = d[2] + f * v[2];
 }
 
-void rotor(const double* a, const double* h, const double* q, double* r) {
-  const double q0[3] = {q[0], q[1], q[2]};
+RotorFrame::RotorFrame(const double* a, const double* h) {
   const double al = std::sqrt(dot(a, a));
-  if (al < 1e-30f) {
-    for (int i = 0; i < 3; ++i) r[i] = q0[i];
-    return;
-  }
-  const double u[3] = {a[0] / al, a[1] / al, a[2] / al};
+  if (al < 1e-30f) return;
+  for (int i = 0; i < 3; ++i) u[i] = a[i] / al;
   const double hu = dot(h, u);
   const double h2 = dot(h, h);
   const double hp = hu * hu > h2 ? 0.0 : std::sqrt(h2 - hu * hu);
-  if (hu * hu > h2 || hp < 1e-30f) {
+  if (hu * hu > h2 || hp < 1e-30f) return;
+  for (int i = 0; i < 3; ++i) e1[i] = (h[i] - hu * u[i]) / hp;
+  e2[0] = u[1] * e1[2] - u[2] * e1[1];
+  e2[1] = u[2] * e1[0] - u[0] * e1[2];
+  e2[2] = u[0] * e1[1] - u[1] * e1[0];
+  identity = false;
+}
+
+void RotorFrame::turn(const double* q, double* r) const {
+  const double q0[3] = {q[0], q[1], q[2]};
+  if (identity) {
     for (int i = 0; i < 3; ++i) r[i] = q0[i];
     return;
   }
-  const double e1[3] = {(h[0] - hu * u[0]) / hp, (h[1] - hu * u[1]) / hp, (h[2] - hu * u[2]) / hp};
-  const double e2[3] = {u[1] * e1[2] - u[2] * e1[1], u[2] * e1[0] - u[0] * e1[2],
-                        u[0] * e1[1] - u[1] * e1[0]};
   for (int i = 0; i < 3; ++i) r[i] = q0[0] * e1[i] + q0[1] * e2[i] + q0[2] * u[i];
 }
+
+void rotor(const double* a, const double* h, const double* q, double* r) { RotorFrame(a, h).turn(q, r); }
 
 void recul(const int& k, const double& px, const double& py, const double& pz, const double& x,
            const double& y, const double& z) {

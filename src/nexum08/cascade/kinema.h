@@ -28,6 +28,15 @@ void rpts(const double& x, const double& y, const double& z, double& xp, double&
 // to it. r may be q.
 void rotor(const double* a, const double* h, const double* q, double* r);
 
+// The frame of rotor for one pair (a, h), to turn many vectors alike.
+struct RotorFrame {
+  bool identity = true;
+  double e1[3] = {}, e2[3] = {}, u[3] = {};
+  RotorFrame(const double* a, const double* h);
+  // rotor(a, h, q, r); r may be q.
+  void turn(const double* q, double* r) const;
+};
+
 // Adds momentum p at position x to residue k (k < 2 the projectile, else the
 // target): to its momentum, and p x x to its angular momentum.
 void recul(const int& k, const double& px, const double& py, const double& pz, const double& x,

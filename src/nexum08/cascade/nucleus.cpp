@@ -1,6 +1,8 @@
 #include "nexum08/cascade/nucleus.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "nexum08/agtset.h"
@@ -32,6 +34,23 @@ double profile(int k, double r) {
   return (1.0 + std::exp(-c / a)) / (1.0 + std::exp((r - c) / a));
 }
 
+// (A of the residue / A of nucleus k)^(2/3); it changes only when the
+// residue loses a nucleon, so the last value of each is kept with the bits
+// of its ratio.
+double depletion(int k) {
+  struct Last {
+    std::uint64_t x = 0;
+    double f = 0;
+    bool set = false;
+  };
+  static Last last[2];
+  const double x = resnuc.A(k) / nucagt.A(k);
+  const std::uint64_t bx = std::bit_cast<std::uint64_t>(x);
+  Last& m = last[k - 1];
+  if (!m.set || m.x != bx) m = {bx, std::pow(x, kTwoThirds), true};
+  return m.f;
+}
+
 // Local Fermi energy of nucleus k at r: the central value times the density
 // to the power 2/3 and the depletion of the residue.
 double fermi_at(int k, double r) {
@@ -42,7 +61,7 @@ double fermi_at(int k, double r) {
   } else {
     s = std::pow(profile(k, r), kTwoThirds);
   }
-  return nucagt.TF(k) * s * std::pow(resnuc.A(k) / nucagt.A(k), kTwoThirds);
+  return nucagt.TF(k) * s * depletion(k);
 }
 
 double length(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
@@ -78,9 +97,10 @@ void rotnuc(const int& k, const double& a) {
   const double n[3] = {st * std::cos(phi), st * std::sin(phi), ct};
   const double z[3] = {0.0, 0.0, 1.0};
   const int na = static_cast<int>(a + 0.1f);
+  const RotorFrame turn(n, z);
   for (int i = 1; i <= na; ++i) {
     double q[3] = {xc(k, i, 1), xc(k, i, 2), xc(k, i, 3)};
-    rotor(n, z, q, q);
+    turn.turn(q, q);
     for (int j = 1; j <= 3; ++j) xc(k, i, j) = q[j - 1];
   }
 }

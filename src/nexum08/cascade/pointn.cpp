@@ -1,6 +1,8 @@
 #include "nexum08/cascade/pointn.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "common/reentry.h"
 #include "nexum08/agtset.h"
@@ -19,6 +21,9 @@ namespace kv {
 namespace {
 
 bool busy_pointn = false;
+
+// Two doubles, for the pair search of nucleus against nucleus.
+typedef double V2 __attribute__((vector_size(16)));
 
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -53,9 +58,6 @@ EntryNucleon cand23[2];
 int cand4 = 0;
 int cand5s = 0, cand5j = 0;
 
-// Nucleon positions of both nuclei in the cascade frame.
-Arr<"rnucl", double, 3, kNucleons, 2> rnucl;
-
 void hole_of(CRec r, const int k, NucleonPair& c) {
   c.th[k - 1] = r(8);
   c.vh[k - 1] = 0.94f - r(9) + r(8);
@@ -67,8 +69,9 @@ void hole_of(CRec r, const int k, NucleonPair& c) {
 
 // A nucleon record of nucleus k as partn gave it, taken into the cascade
 // frame at time t of the collision: its momentum rescaled to its kinetic
-// energy and effective mass and boosted, its place that of the nucleon then.
-void into_cascade_frame(Rec r, const int k, const int i, const double t) {
+// energy and effective mass and boosted, its place x (in the cascade frame
+// at the search) moved on to t.
+void into_cascade_frame(Rec r, const int k, const double* x, const double t) {
   const double* v = &nucmot.vnuc(1, k);
   double p[3] = {r(4), r(5), r(6)};
   const double p2 = dot(p, p);
@@ -79,7 +82,7 @@ void into_cascade_frame(Rec r, const int k, const int i, const double t) {
   double pp[3], ct, st, cf, sf, tp;
   kinema(p, v, pp, ct, st, cf, sf, tp, r(9));
   for (int w = 1; w <= 3; ++w) {
-    r(w) = rnucl(w, i, k) + v[w - 1] * t;
+    r(w) = x[w - 1] + v[w - 1] * t;
     r(3 + w) = pp[w - 1];
   }
   r(7) = 0.0;
@@ -87,17 +90,29 @@ void into_cascade_frame(Rec r, const int k, const int i, const double t) {
   r(8) = std::sqrt(dot(pp, pp) + 0.8836f) - 0.94f;
 }
 
-// Nucleus k's nucleons, Lorentz-contracted along its velocity, about its
-// centre; n of them.
-void place_nucleons(const int k, const int n) {
-  const double* v = &nucmot.vnuc(1, k);
-  const double g = 1.0 / std::sqrt(1.0 - dot(v, v));
-  for (int i = 1; i <= n; ++i) {
-    const double x[3] = {xc(k, i, 1), xc(k, i, 2), xc(k, i, 3)};
-    const double f = g / (1.0 + g) * dot(v, x);
-    for (int w = 1; w <= 3; ++w) rnucl(w, i, k) = nucmot.xnuc(w, k) + x[w - 1] - f * v[w - 1];
+// Nucleons of nucleus k in the cascade frame: Lorentz-contracted along its
+// velocity, about its centre.
+struct Contraction {
+  const double* x;  // xc(k, 1, 1), the stride of i 2, that of the axis 2 kNucleons
+  double v[3], c[3], h;
+  Contraction(const int k, const int n) : x(&xc(k, 1, 1)) {
+    // The bounds checked once: past the table the first nucleon beyond it
+    // fails as a checked access would.
+    if (n >= 1) (void)xc(k, std::min(n, kNucleons + 1), 1);
+    for (int w = 0; w < 3; ++w) {
+      v[w] = nucmot.vnuc(w + 1, k);
+      c[w] = nucmot.xnuc(w + 1, k);
+    }
+    const double g = 1.0 / std::sqrt(1.0 - dot(v, v));
+    h = g / (1.0 + g);
   }
-}
+  [[gnu::always_inline]] void place(const int i, double* r) const {
+    const double* p = x + 2 * (i - 1);
+    const double y[3] = {p[0], p[2 * kNucleons], p[4 * kNucleons]};
+    const double f = h * dot(v, y);
+    for (int w = 0; w < 3; ++w) r[w] = c[w] + y[w] - f * v[w];
+  }
+};
 
 // rapid2 and rapid3: the memory entries against the nucleons of nucleus k.
 void rapid_nucleus(const int k, const int& nmem, const int& a, const double& dbmax, Rec rec1,
@@ -212,16 +227,27 @@ double nucleus_candidate(const int k, const int& nmem, const int& a, const doubl
 // Every entry, both nuclei and the pair list move on by dt.
 void advance(const int& nmem, const double& dt, double& tc) {
   Memagt& g = memagt;
-  for (int k = 1; k <= nmem; ++k) {
-    const double e = g.pme(8, k) + g.pme(9, k);
-    for (int w = 1; w <= 3; ++w) g.pme(w, k) += g.pme(3 + w, k) / e * dt;
-    if (g.pme(7, k) - dt > 0.0) {
-      g.pme(7, k) -= dt;
-    } else {
-      g.pme(7, k) = 0.0;
-      g.clider(k) = 1.0;
+  {
+    // The entries' words by pointer; past the list the first access fails
+    // as a checked one would.
+    const int n = std::min(nmem, kMemagt);
+    double* pm = &g.pme(1, 1);
+    std::int32_t* im = &g.ime(1, 1);
+    double* cl = &g.clider(1);
+    for (int k = 0; k < n; ++k) {
+      double* r = pm + 9 * k;
+      const double e = r[7] + r[8];
+      for (int w = 0; w < 3; ++w) r[w] += r[3 + w] / e * dt;
+      if (r[6] - dt > 0.0) {
+        r[6] -= dt;
+      } else {
+        r[6] = 0.0;
+        cl[k] = 1.0;
+      }
+      std::int32_t& life = im[5 * k + 4];
+      if (life != 0) life = std::max(life - idintg(1000.0 * dt), 1);
     }
-    if (g.ime(5, k) != 0) g.ime(5, k) = std::max(g.ime(5, k) - idintg(1000.0 * dt), 1);
+    if (nmem > kMemagt) (void)g.pme(8, kMemagt + 1);
   }
   tc += dt;
   for (int n = 1; n <= nint4; ++n) tij4(n) -= dt;
@@ -292,21 +318,52 @@ void rapid1(const int& a1, const int& a2, const double& dbmax, Rec rec1, Irec ir
   const double s = e * e - dot(ps, ps);
   const double db2 = dot(db, db);
   const double bb = bmax * bmax;
-  place_nucleons(1, a1);
-  place_nucleons(2, a2);
+  // The target's nucleons all, by axis (padded to an even number); the
+  // projectile's only those that may still meet one (the others are not
+  // looked at again).
+  const Contraction c1(1, a1), c2(2, a2);
+  double x2[3][kNucleons + 1];
+  for (int jj = 1; jj <= a2; ++jj) {
+    double r[3];
+    c2.place(jj, r);
+    for (int w = 0; w < 3; ++w) x2[w][jj - 1] = r[w];
+  }
+  if (a2 % 2 == 1)
+    for (auto& x : x2) x[a2] = 0.0;
+  const V2 dbv[3] = {{db[0], db[0]}, {db[1], db[1]}, {db[2], db[2]}};
+  const V2 db2v = {db2, db2};
   int bi = 0, bj = 0;
+  double bx1[3] = {};
   for (int ii = 1; ii <= a1; ++ii) {
     if (mpa(ii) != 1) continue;
     if (a2 < 1) {
       mpa(ii) = 0;
       continue;
     }
+    double r1[3];
+    c1.place(ii, r1);
+    // c of every pair of ii, two at a time (the same operations lane by lane).
+    double cs[kNucleons + 1];
+    {
+      const V2 r1v[3] = {{r1[0], r1[0]}, {r1[1], r1[1]}, {r1[2], r1[2]}};
+      for (int jj = 0; jj < a2; jj += 2) {
+        V2 x, y, z;
+        __builtin_memcpy(&x, &x2[0][jj], sizeof x);
+        __builtin_memcpy(&y, &x2[1][jj], sizeof y);
+        __builtin_memcpy(&z, &x2[2][jj], sizeof z);
+        const V2 dx = r1v[0] - x, dy = r1v[1] - y, dz = r1v[2] - z;
+        const V2 c = (dbv[0] * dx + dbv[1] * dy + dbv[2] * dz) / db2v;
+        __builtin_memcpy(&cs[jj], &c, sizeof c);
+      }
+    }
     bool any = false;
     for (int jj = 1; jj <= a2; ++jj) {
-      double dr[3];
-      for (int w = 0; w < 3; ++w) dr[w] = rnucl(w + 1, ii, 1) - rnucl(w + 1, jj, 2);
-      const double c = dot(db, dr) / db2;
+      const double c = cs[jj - 1];
       if (c >= 0.0) continue;
+      // Once ii has a partner, a pair met later than the earliest so far
+      // changes nothing.
+      if (any && -c > t) continue;
+      const double dr[3] = {r1[0] - x2[0][jj - 1], r1[1] - x2[1][jj - 1], r1[2] - x2[2][jj - 1]};
       const double q = dot(p1, dr), r = dot(p2, dr);
       const double qr = 0.94f * (q + r);
       const double b2ij = dot(dr, dr) + 4.0 * (q * r * s - qr * qr) / (s * (s - 3.5344f));
@@ -316,6 +373,7 @@ void rapid1(const int& a1, const int& a2, const double& dbmax, Rec rec1, Irec ir
         t = -c;
         bi = ii;
         bj = jj;
+        for (int w = 0; w < 3; ++w) bx1[w] = r1[w];
       }
     }
     if (!any) mpa(ii) = 0;
@@ -327,8 +385,9 @@ void rapid1(const int& a1, const int& a2, const double& dbmax, Rec rec1, Irec ir
   partn(2, j, rec2, irec2);
   hole_of(rec1, 1, cand1);
   hole_of(rec2, 2, cand1);
-  into_cascade_frame(rec1, 1, i, t);
-  into_cascade_frame(rec2, 2, j, t);
+  const double bx2[3] = {x2[0][j - 1], x2[1][j - 1], x2[2][j - 1]};
+  into_cascade_frame(rec1, 1, bx1, t);
+  into_cascade_frame(rec2, 2, bx2, t);
 }
 
 void rapid2(const int& nmem, const int& a1, const double& dbmax, Rec rec1, Irec irec1, int& s,
