@@ -136,7 +136,8 @@ void rapid_nucleus(const int k, const int& nmem, const int& a, const double& dbm
     const double mv[3] = {-v[0], -v[1], -v[2]};
     PmeRec here;
     double pp[3], ct, st, cf, sf, tp;
-    cinema(p, mv, pp, ct, st, cf, sf, tp, m);
+    // gam is the gamma of -v too (the same bits: dot(-v, -v) is v2).
+    cinema_gamma(p, mv, gam, pp, ct, st, cf, sf, tp, m);
     const double n[3] = {st * cf, st * sf, ct};
     const double pabs = std::sqrt((2.0 * m + tp) * tp);
     // A particle at rest in the nucleus meets nothing.
