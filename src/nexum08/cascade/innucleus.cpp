@@ -56,13 +56,14 @@ void inside(const int k, CRec rin, CRec rnu, CRec r2n, CIrec iin, CIrec inu, CIr
   const double depth = holrec.vh(k) - eps;
   bool absorbed = false;
   if (np >= 2) {
+    const double gvp = lorentz_gamma(vp);
     gather_leading(m, np);
     absorbed = np == 2 && iin(4) == 0 && g.ime(4, m + 1) + g.ime(4, m + 2) == 2;
     for (int s = m + 1; s <= m + 2; ++s) {
       if (g.ime(4, s) != 1 || g.ime(3, s) != 0 || g.ime(5, s) != 0 || g.ime(2, s) != 0) continue;
       const double p[3] = {g.pme(4, s), g.pme(5, s), g.pme(6, s)};
       double pk[3], ct, st, cf, sf, t;
-      cinema(p, vp, pk, ct, st, cf, sf, t, 0.94f);
+      cinema_gamma(p, vp, gvp, pk, ct, st, cf, sf, t, 0.94f);
       if (t - depth <= 0.0) {
         iacc = 0;
         return;
@@ -112,12 +113,14 @@ void inside(const int k, CRec rin, CRec rnu, CRec r2n, CIrec iin, CIrec inu, CIr
   int left = np;  // products still to leave
   int baryons_in = 0;
   int kk = 1;
+  // The gammas of vp and of the nucleus (neither velocity changes here).
+  const double gvp = left > 0 ? lorentz_gamma(vp) : 0.0;
   while (kk <= left) {
     const int s = m + kk;
     const double mass = g.pme(9, s);
     const double p[3] = {g.pme(4, s), g.pme(5, s), g.pme(6, s)};
     double pk[3], ct, st, cf, sf, t;
-    cinema(p, vp, pk, ct, st, cf, sf, t, mass);
+    cinema_gamma(p, vp, gvp, pk, ct, st, cf, sf, t, mass);
     const int b = g.ime(4, s), qs = g.ime(1, s);
     const double e = t - b * holrec.vh(k) - (1 - b) * nucagt.VPI;
     Fate fate = Fate::leaves;
@@ -186,7 +189,7 @@ void inside(const int k, CRec rin, CRec rnu, CRec r2n, CIrec iin, CIrec inu, CIr
     const double pl = std::sqrt(t * (t + 2.0 * mass));
     const double pn[3] = {pl * st * cf, pl * st * sf, pl * ct};
     double pc[3], c2, s2t, cf2, sf2, tcm;
-    cinema(pn, v, pc, c2, s2t, cf2, sf2, tcm, mass);
+    cinema_gamma(pn, v, gam, pc, c2, s2t, cf2, sf2, tcm, mass);
     for (int w = 0; w < 3; ++w) g.pme(4 + w, s) = pc[w];
     g.pme(8, s) = tcm;
     complete_product(s, np, m, tc, q, 0, at);

@@ -20,9 +20,8 @@ double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] 
 
 double gamma_of(const double* v) { return 1.0 / std::sqrt(1.0 - dot(v, v)); }
 
-// p' of both boosts.
-void boost(const double* p, const double* v, const double& e, double* pp) {
-  const double g = gamma_of(v);
+// p' of both boosts, g the gamma of v.
+void boost(const double* p, const double* v, const double g, const double& e, double* pp) {
   const double pv = dot(p, v);
   const double f = g * (g / (g + 1.0) * pv + e);
   for (int i = 0; i < 3; ++i) pp[i] = p[i] + v[i] * f;
@@ -72,7 +71,7 @@ void kinema(const double* p, const double* v, double* pp, double& ct, double& st
   const double e = std::sqrt(dot(p, p) + m * m);
   const double g = gamma_of(v);
   tp = g * (e + dot(p, v)) - m;
-  boost(p, v, e, pp);
+  boost(p, v, g, e, pp);
   const double pa = std::sqrt(dot(pp, pp));
   ct = pa > 0.0 ? pp[2] / pa : 1.0;
   direction(pp, pa, ct, st, cf, sf);
@@ -80,8 +79,15 @@ void kinema(const double* p, const double* v, double* pp, double& ct, double& st
 
 void cinema(const double* p, const double* v, double* pp, double& ct, double& st, double& cf,
             double& sf, double& tp, const double& m) {
+  cinema_gamma(p, v, gamma_of(v), pp, ct, st, cf, sf, tp, m);
+}
+
+double lorentz_gamma(const double* v) { return gamma_of(v); }
+
+void cinema_gamma(const double* p, const double* v, const double g, double* pp, double& ct,
+                  double& st, double& cf, double& sf, double& tp, const double& m) {
   const double e = std::sqrt(dot(p, p) + m * m);
-  boost(p, v, e, pp);
+  boost(p, v, g, e, pp);
   const double p2 = dot(pp, pp);
   tp = std::sqrt(p2 + m * m) - m;
   const double pa = std::sqrt(p2);

@@ -17,6 +17,12 @@ void kinema(const double* p, const double* v, double* pp, double& ct, double& st
 // 0, and cos theta the sign of its z component (1 for a null p').
 void cinema(const double* p, const double* v, double* pp, double& ct, double& st, double& cf,
             double& sf, double& tp, const double& m);
+// 1/sqrt(1 - v.v), the gamma of velocity v.
+double lorentz_gamma(const double* v);
+// cinema with the boost's gamma g = lorentz_gamma(v) given (one velocity for
+// many momenta).
+void cinema_gamma(const double* p, const double* v, const double g, double* pp, double& ct,
+                  double& st, double& cf, double& sf, double& tp, const double& m);
 
 // The cascade-frame point (x, y, z) in the rest frame of nucleus k (2 the
 // target, any other value the projectile), at the same cascade time.

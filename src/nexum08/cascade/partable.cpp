@@ -1,6 +1,9 @@
 #include "nexum08/cascade/partable.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "nexum08/agtset.h"
 #include "nexum08/genserv.h"
@@ -38,9 +41,35 @@ const PanTable& pantable() {
   return t;
 }
 
+namespace {
+// The first row of each code within +-kCodeReach (0 for none), for panuid.
+constexpr int kCodeReach = 3331;
+struct PanIndex {
+  std::array<std::uint8_t, 2 * kCodeReach + 1> row{};
+};
+const PanIndex& panindex() {
+  static const PanIndex x = [] {
+    PanIndex r;
+    const PanTable& t = pantable();
+    for (int k = kPanRows; k >= 1; --k)
+      if (std::abs(t.identp(k)) <= kCodeReach) r.row[t.identp(k) + kCodeReach] = k;
+    return r;
+  }();
+  return x;
+}
+}  // namespace
+
 void panuid(const int& code, int& row, FText<8>& name) {
   const PanTable& t = pantable();
   row = 0;
+  if (code >= -kCodeReach && code <= kCodeReach) {
+    const int k = panindex().row[code + kCodeReach];
+    if (k != 0) {
+      row = k;
+      name = t.pname(k);
+    }
+    return;
+  }
   for (int k = 1; k <= kPanRows; ++k)
     if (t.identp(k) == code) {
       row = k;

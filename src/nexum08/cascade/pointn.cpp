@@ -136,7 +136,8 @@ void rapid_nucleus(const int k, const int& nmem, const int& a, const double& dbm
     const double mv[3] = {-v[0], -v[1], -v[2]};
     PmeRec here;
     double pp[3], ct, st, cf, sf, tp;
-    cinema(p, mv, pp, ct, st, cf, sf, tp, m);
+    // gam is the gamma of -v too (the same bits: dot(-v, -v) is v2).
+    cinema_gamma(p, mv, gam, pp, ct, st, cf, sf, tp, m);
     const double n[3] = {st * cf, st * sf, ct};
     const double pabs = std::sqrt((2.0 * m + tp) * tp);
     // A particle at rest in the nucleus meets nothing.
@@ -250,7 +251,13 @@ void advance(const int& nmem, const double& dt, double& tc) {
     if (nmem > kMemagt) (void)g.pme(8, kMemagt + 1);
   }
   tc += dt;
-  for (int n = 1; n <= nint4; ++n) tij4(n) -= dt;
+  if (nint4 >= 1) {
+    // The pair times by pointer; past the list the first one beyond fails as
+    // a checked access would.
+    (void)tij4(std::min<int>(nint4, kPairs + 1));
+    double* tp = &tij4(1);
+    for (int n = 0; n < nint4; ++n) tp[n] -= dt;
+  }
   for (int k = 1; k <= 2; ++k)
     for (int w = 1; w <= 3; ++w) nucmot.xnuc(w, k) += nucmot.vnuc(w, k) * dt;
 }

@@ -1,7 +1,9 @@
 #include "nexum08/cascade/xsect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "common/array.h"
@@ -42,6 +44,20 @@ constexpr int kDirect[38] = {0,    210,  211,   220,   221,   120,   121,  122, 
                              123,  214,  215,   224,   225,   114,   115,  126,   124,  125,
                              510,  511,  410,   411,   514,   515,   516,  1110,  1111, 1120,
                              1121, -1110, -1111, -1120, -1121, 1122, -1112, -1122};
+
+// The first column of each direct key, by key + kKeyReach (0: none).
+constexpr int kKeyReach = 1122;
+constexpr auto kDirectColumn = [] {
+  std::array<std::uint8_t, 2 * kKeyReach + 1> a{};
+  for (int c = 37; c >= 1; --c) a[kDirect[c] + kKeyReach] = static_cast<std::uint8_t>(c);
+  return a;
+}();
+constexpr bool direct_keys_within_reach() {
+  for (int c = 1; c <= 37; ++c)
+    if (kDirect[c] < -kKeyReach || kDirect[c] > kKeyReach) return false;
+  return true;
+}
+static_assert(direct_keys_within_reach());
 
 // The Delta-nucleon keys: columns of the nucleon pairs at the nucleon-pair
 // energy of the same c.m. energy excess, with detailed balance for the pion
@@ -122,8 +138,8 @@ double sigmag(const int& l, const int& s, const int& b, const int& ich, const in
               const double& e) {
   int key = 10000 * l + 1000 * std::abs(s) + 100 * b + 10 * ich + kind;
   if (s < 0) key = -key;
-  for (int c = 1; c <= 37; ++c)
-    if (kDirect[c] == key) return qintg(e, c);
+  if (key >= -kKeyReach && key <= kKeyReach)
+    if (const int c = kDirectColumn[key + kKeyReach]; c != 0) return qintg(e, c);
   auto col = [&e](int c) { return qintg(e, c); };
   switch (key) {
     case 113: return col(10);
