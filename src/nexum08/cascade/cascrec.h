@@ -3,6 +3,7 @@
 // the slot convention of a tentative final state.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "common/array.h"
@@ -30,6 +31,28 @@ inline Nucmot nucmot;
 // rest frame (fm), and 1 for a proton, 0 for a neutron.
 inline Arr<"xc", double, 2, kNucleons, 3> xc;
 inline Arr<"iz", std::int32_t, 2, kNucleons> iz;
+
+// The places of nucleons 1..n of nucleus k for a loop over them, read by
+// pointer: the bounds are checked once, so that past the table the first
+// nucleon beyond it fails as a checked access would.
+class NucleonPlaces {
+ public:
+  NucleonPlaces(const int k, const int n) : p_(&xc(k, 1, 1)) {
+    if (n >= 1) (void)xc(k, std::min(n, kNucleons + 1), 1);
+  }
+  // xc(k, i, 1..3).
+  [[gnu::always_inline]] void get(const int i, double* x) const {
+    const double* q = p_ + kNucleon * (i - 1);
+    x[0] = q[0];
+    x[1] = q[kAxis];
+    x[2] = q[2 * kAxis];
+  }
+
+ private:
+  // xc's layout: the nucleus turns fastest, then the nucleon, then the axis.
+  static constexpr int kNucleon = 2, kAxis = 2 * kNucleons;
+  const double* p_;
+};
 
 // Cascade time of the attempt and the step of the last event search, fm/c.
 inline double tcasc = 0;

@@ -1,6 +1,5 @@
 #include "nexum08/cascade/cenum.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "nexum08/agtset.h"
@@ -26,15 +25,10 @@ void along_path(const int& a, CRec rec, const double& q, int& n, int& k1, int& f
   const double m = x[0] * u[0] + x[1] * u[1] + x[2] * u[2];
   const double x2 = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
   if (std::sqrt(std::fabs(x2 - m * m)) > nucagt.R(k) + q) return;
-  if (a < 1) return;
-  // Nucleon i's place: xc(k, i, 1) on, i in steps of 2, the axis in steps of
-  // 2 kNucleons. The bounds are checked once: past the table the first
-  // nucleon beyond it fails as a checked access would.
-  (void)xc(k, std::min(a, kNucleons + 1), 1);
-  const double* xk = &xc(k, 1, 1);
+  const NucleonPlaces places(k, a);
   for (int i = 1; i <= a; ++i) {
-    const double* p = xk + 2 * (i - 1);
-    const double xi[3] = {p[0], p[2 * kNucleons], p[4 * kNucleons]};
+    double xi[3];
+    places.get(i, xi);
     const double z = xi[0] * u[0] + xi[1] * u[1] + xi[2] * u[2];
     const double dz = z - m;
     if (dz < 0.0 || std::fabs(dz) < 1e-4f) continue;

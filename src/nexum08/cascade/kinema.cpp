@@ -18,8 +18,6 @@ namespace {
 
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-double gamma_of(const double* v) { return 1.0 / std::sqrt(1.0 - dot(v, v)); }
-
 // p' of both boosts, g the gamma of v.
 void boost(const double* p, const double* v, const double g, const double& e, double* pp) {
   const double pv = dot(p, v);
@@ -66,10 +64,12 @@ void direction(const double* pp, double pa, const double& ct, double& st, double
 
 }  // namespace
 
+double lorentz_gamma(const double* v) { return 1.0 / std::sqrt(1.0 - dot(v, v)); }
+
 void kinema(const double* p, const double* v, double* pp, double& ct, double& st, double& cf,
             double& sf, double& tp, const double& m) {
   const double e = std::sqrt(dot(p, p) + m * m);
-  const double g = gamma_of(v);
+  const double g = lorentz_gamma(v);
   tp = g * (e + dot(p, v)) - m;
   boost(p, v, g, e, pp);
   const double pa = std::sqrt(dot(pp, pp));
@@ -79,10 +79,8 @@ void kinema(const double* p, const double* v, double* pp, double& ct, double& st
 
 void cinema(const double* p, const double* v, double* pp, double& ct, double& st, double& cf,
             double& sf, double& tp, const double& m) {
-  cinema_gamma(p, v, gamma_of(v), pp, ct, st, cf, sf, tp, m);
+  cinema_gamma(p, v, lorentz_gamma(v), pp, ct, st, cf, sf, tp, m);
 }
-
-double lorentz_gamma(const double* v) { return gamma_of(v); }
 
 void cinema_gamma(const double* p, const double* v, const double g, double* pp, double& ct,
                   double& st, double& cf, double& sf, double& tp, const double& m) {
@@ -102,7 +100,7 @@ void rpts(const double& x, const double& y, const double& z, double& xp, double&
   const int n = k == 2 ? 2 : 1;
   const double* v = &nucmot.vnuc(1, n);
   const double d[3] = {x - nucmot.xnuc(1, n), y - nucmot.xnuc(2, n), z - nucmot.xnuc(3, n)};
-  const double g = gamma_of(v);
+  const double g = lorentz_gamma(v);
   const double f = g * g / (g + 1.0) * dot(v, d);
   xp = d[0] + f * v[0];
   yp = d[1] + f * v[1];
@@ -171,7 +169,7 @@ void cotran() {
   if (mu <= 0.0 || tstep < 0.0) return;
   double* v1 = &nucmot.vnuc(1, 1);
   double* v2 = &nucmot.vnuc(1, 2);
-  const double g1 = gamma_of(v1), g2 = gamma_of(v2);
+  const double g1 = lorentz_gamma(v1), g2 = lorentz_gamma(v2);
   double h[3], mh[3], p1[3], d[3], d0[3];
   for (int i = 0; i < 3; ++i) {
     h[i] = (a1 * g1 * v1[i] + a2 * g2 * v2[i]) / (a1 * g1 + a2 * g2);
@@ -217,7 +215,7 @@ void dissip(const int& iacc, const double& t0) {
   }
   const double* v1 = &nucmot.vnuc(1, 1);
   const double* v2 = &nucmot.vnuc(1, 2);
-  const double g2 = gamma_of(v2);
+  const double g2 = lorentz_gamma(v2);
   const double d = dot(v1, v2);
   double u[3];
   for (int i = 0; i < 3; ++i) u[i] = (v1[i] + (g2 * d / (g2 + 1.0) - 1.0) * g2 * v2[i]) / (g2 * (1.0 - d));

@@ -93,22 +93,19 @@ void into_cascade_frame(Rec r, const int k, const double* x, const double t) {
 // Nucleons of nucleus k in the cascade frame: Lorentz-contracted along its
 // velocity, about its centre.
 struct Contraction {
-  const double* x;  // xc(k, 1, 1), the stride of i 2, that of the axis 2 kNucleons
+  NucleonPlaces x;
   double v[3], c[3], h;
-  Contraction(const int k, const int n) : x(&xc(k, 1, 1)) {
-    // The bounds checked once: past the table the first nucleon beyond it
-    // fails as a checked access would.
-    if (n >= 1) (void)xc(k, std::min(n, kNucleons + 1), 1);
+  Contraction(const int k, const int n) : x(k, n) {
     for (int w = 0; w < 3; ++w) {
       v[w] = nucmot.vnuc(w + 1, k);
       c[w] = nucmot.xnuc(w + 1, k);
     }
-    const double g = 1.0 / std::sqrt(1.0 - dot(v, v));
+    const double g = lorentz_gamma(v);
     h = g / (1.0 + g);
   }
   [[gnu::always_inline]] void place(const int i, double* r) const {
-    const double* p = x + 2 * (i - 1);
-    const double y[3] = {p[0], p[2 * kNucleons], p[4 * kNucleons]};
+    double y[3];
+    x.get(i, y);
     const double f = h * dot(v, y);
     for (int w = 0; w < 3; ++w) r[w] = c[w] + y[w] - f * v[w];
   }
